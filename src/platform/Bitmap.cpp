@@ -1,0 +1,110 @@
+#include "platform/Bitmap.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform {
+
+Bitmap::Bitmap(int w, int h, bool transparent)
+    : iWidth(w), iHeight(h), iTransparent(transparent), iPixels(size_t(w) * size_t(h), 0) {}
+
+SRef<Bitmap> Bitmap::Make(int width, int height, bool transparent, uint32_t argb) {
+  if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
+  auto bmp = std::make_shared<Bitmap>(width, height, transparent);
+  if (!transparent) argb |= 0xFF000000u;
+  std::fill(bmp->iPixels.begin(), bmp->iPixels.end(), Premultiply(argb));
+  return bmp;
+}
+
+uint32_t Bitmap::Premultiply(uint32_t argb) {
+  uint32_t a = argb >> 24;
+  if (a == 255) return argb;
+  if (a == 0) return 0;
+  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+  return (a << 24) | (mul((argb >> 16) & 255) << 16) | (mul((argb >> 8) & 255) << 8) | mul(argb & 255);
+}
+
+uint32_t Bitmap::Unpremultiply(uint32_t pm) {
+  uint32_t a = pm >> 24;
+  if (a == 255) return pm;
+  if (a == 0) return 0;
+  auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+  return (a << 24) | (div((pm >> 16) & 255) << 16) | (div((pm >> 8) & 255) << 8) | div(pm & 255);
+}
+
+uint32_t Bitmap::getPixel32(int x, int y) const {
+  if (x < 0 || y < 0 || x >= iWidth || y >= iHeight) return 0;
+  return Unpremultiply(pixelPM(x, y));
+}
+
+void Bitmap::setPixel32(int x, int y, uint32_t argb) {
+  if (x < 0 || y < 0 || x >= iWidth || y >= iHeight) return;
+  if (!iTransparent) argb |= 0xFF000000u;
+  setPixelPM(x, y, Premultiply(argb));
+  touch();
+}
+
+void Bitmap::fillRect(const Rect& r, uint32_t argb) {
+  Rect c = r.intersection(rect());
+  if (c.isEmpty()) return;
+  if (!iTransparent) argb |= 0xFF000000u;
+  uint32_t v = Premultiply(argb);
+  int x0 = int(c.x), y0 = int(c.y), x1 = int(c.right()), y1 = int(c.bottom());
+  for (int y = y0; y < y1; ++y) std::fill(&iPixels[size_t(y) * iWidth + x0], &iPixels[size_t(y) * iWidth + x1], v);
+  touch();
+}
+
+void Bitmap::copyPixels(const Bitmap& src, const Rect& srcRect, Point dest) {
+  int sx = int(std::floor(srcRect.x)), sy = int(std::floor(srcRect.y));
+  int w = int(srcRect.width), h = int(srcRect.height);
+  int dx = int(std::floor(dest.x)), dy = int(std::floor(dest.y));
+  // Clip against both bitmaps.
+  if (sx < 0) { w += sx; dx -= sx; sx = 0; }
+  if (sy < 0) { h += sy; dy -= sy; sy = 0; }
+  if (dx < 0) { w += dx; sx -= dx; dx = 0; }
+  if (dy < 0) { h += dy; sy -= dy; dy = 0; }
+  w = std::min({w, src.iWidth - sx, iWidth - dx});
+  h = std::min({h, src.iHeight - sy, iHeight - dy});
+  if (w <= 0 || h <= 0) return;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* from = &src.iPixels[size_t(sy + y) * src.iWidth + sx];
+    uint32_t* to = &iPixels[size_t(dy + y) * iWidth + dx];
+    std::copy(from, from + w, to);
+    if (!iTransparent)
+      for (int i = 0; i < w; ++i) to[i] |= 0xFF000000u;
+  }
+  touch();
+}
+
+namespace {
+SRef<Bitmap> FromSurface(SDL_Surface* loaded) {
+  if (!loaded) return nullptr;
+  SDL_Surface* s = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_ARGB8888, 0);
+  SDL_FreeSurface(loaded);
+  if (!s) return nullptr;
+  auto bmp = Bitmap::Make(s->w, s->h, true, 0);
+  if (bmp) {
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h; ++y) {
+      auto* row = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(s->pixels) + y * s->pitch);
+      for (int x = 0; x < s->w; ++x) bmp->setPixelPM(x, y, Bitmap::Premultiply(row[x]));
+    }
+    SDL_UnlockSurface(s);
+  }
+  SDL_FreeSurface(s);
+  return bmp;
+}
+}  // namespace
+
+SRef<Bitmap> Bitmap::Load(const std::string& path) { return FromSurface(IMG_Load(path.c_str())); }
+
+SRef<Bitmap> Bitmap::LoadFromMemory(const void* data, size_t size) {
+  if (!data || size == 0 || size > size_t(INT32_MAX)) return nullptr;
+  SDL_RWops* rw = SDL_RWFromConstMem(data, int(size));
+  return FromSurface(IMG_Load_RW(rw, 1));
+}
+
+}  // namespace platform

@@ -1,0 +1,57 @@
+#pragma once
+// Pixels kept on the CPU: 32-bit, premultiplied alpha, 0xAARRGGBB per pixel.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/Geometry.h"
+#include "platform/Object.h"
+
+namespace platform {
+
+class Bitmap {
+ public:
+  // Largest side accepted for any bitmap; larger requests are refused.
+  static constexpr int MAX_SIDE = 8192;
+
+  // A bitmap filled with `argb` (straight alpha). Null when a side is not in 1..MAX_SIDE.
+  static SRef<Bitmap> Make(int width, int height, bool transparent = true, uint32_t argb = 0xFFFFFFFF);
+  // A picture file read through SDL_image; null when it cannot be read.
+  static SRef<Bitmap> Load(const std::string& path);
+  static SRef<Bitmap> LoadFromMemory(const void* data, size_t size);
+
+  int width() const { return iWidth; }
+  int height() const { return iHeight; }
+  bool transparent() const { return iTransparent; }
+  Rect rect() const { return {0, 0, double(iWidth), double(iHeight)}; }
+
+  // Premultiplied pixel access.
+  uint32_t pixelPM(int x, int y) const { return iPixels[size_t(y) * iWidth + x]; }
+  void setPixelPM(int x, int y, uint32_t v) { iPixels[size_t(y) * iWidth + x] = v; }
+  // Straight-alpha pixel access; out of range reads 0 and writes nothing.
+  uint32_t getPixel32(int x, int y) const;
+  void setPixel32(int x, int y, uint32_t argb);
+
+  void fillRect(const Rect& r, uint32_t argb);
+  // Copies the pixels of `src` inside `srcRect` to `dest`, replacing them (no blending).
+  void copyPixels(const Bitmap& src, const Rect& srcRect, Point dest);
+
+  const uint32_t* data() const { return iPixels.data(); }
+  uint32_t* data() { return iPixels.data(); }
+  // Bumped on every change, so uploaded copies know when they are stale.
+  uint64_t version() const { return iVersion; }
+  void touch() { ++iVersion; }
+
+  static uint32_t Premultiply(uint32_t argb);
+  static uint32_t Unpremultiply(uint32_t pm);
+
+  Bitmap(int w, int h, bool transparent);
+
+ private:
+  int iWidth, iHeight;
+  bool iTransparent;
+  uint64_t iVersion = 1;
+  std::vector<uint32_t> iPixels;
+};
+
+}  // namespace platform

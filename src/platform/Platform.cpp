@@ -1,0 +1,120 @@
+#include "platform/Platform.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+
+namespace platform {
+
+namespace {
+Platform* sCurrent = nullptr;
+}
+
+Platform::Platform() : iStage(Create<classic::NativeStage>()) { sCurrent = this; }
+
+Platform::~Platform() {
+  if (sCurrent == this) sCurrent = nullptr;
+}
+
+Platform* Platform::Current() { return sCurrent; }
+
+int Platform::SetTimeout(int ms, std::function<void()> fn) {
+  int id = iNextTimerId++;
+  iTimers.push_back({id, GetTimer() + std::max(0, ms), iTimerSeq++, std::move(fn)});
+  return id;
+}
+
+void Platform::ClearTimeout(int id) {
+  std::erase_if(iTimers, [id](const Timer& t) { return t.id == id; });
+}
+
+void Platform::FireDueTimers() {
+  for (;;) {
+    int now = GetTimer();
+    auto due = iTimers.end();
+    for (auto it = iTimers.begin(); it != iTimers.end(); ++it)
+      if (it->due <= now && (due == iTimers.end() || it->due < due->due || (it->due == due->due && it->seq < due->seq)))
+        due = it;
+    if (due == iTimers.end()) return;
+    auto fn = std::move(due->fn);
+    iTimers.erase(due);
+    Guard(fn);
+  }
+}
+
+int Platform::NextTimerDelay() const {
+  if (iTimers.empty()) return -1;
+  int next = iTimers.front().due;
+  for (auto& t : iTimers) next = std::min(next, t.due);
+  return std::max(0, next - GetTimer());
+}
+
+void Platform::StartGpu(std::function<SRef<gpu::DisplayObject>()> makeRoot) {
+  iGpuStage = Create<gpu::Stage>(iStage->stageWidth, iStage->stageHeight);
+  iMakeRoot = std::move(makeRoot);
+}
+
+void Platform::EnqueueTouch(int id, gpu::TouchPhase phase, double x, double y) {
+  iStage->mouseX = x;
+  iStage->mouseY = y;
+  if (iGpuStage) iGpuStage->enqueueTouch(id, phase, x, y);
+}
+
+void Platform::SetStageSize(int w, int h) {
+  iStage->stageWidth = std::max(0, w);
+  iStage->stageHeight = std::max(0, h);
+  if (iGpuStage) iGpuStage->setSize(iStage->stageWidth, iStage->stageHeight);
+  Guard([&] { iStage->dispatchEventWith(classic::NativeStage::RESIZE); });
+}
+
+void Platform::SetActive(bool active) {
+  if (active == iActive) return;
+  iActive = active;
+  Guard([&] { iStage->dispatchEventWith(active ? classic::NativeStage::ACTIVATE : classic::NativeStage::DEACTIVATE); });
+}
+
+void Platform::Key(bool down, int keyCode) {
+  classic::KeyboardEvent e(down ? classic::NativeStage::KEY_DOWN : classic::NativeStage::KEY_UP, keyCode);
+  Guard([&] { iStage->dispatchEvent(e); });
+}
+
+void Platform::RunFrame() {
+  ++iFrameCount;
+  FireDueTimers();
+  if (iGpuStage && !iGpuRoot && iMakeRoot) {
+    // The display list is ready from the frame after it was started.
+    auto make = std::move(iMakeRoot);
+    Guard([&] {
+      iGpuRoot = make();
+      if (iGpuRoot) iGpuStage->addChild(iGpuRoot);
+    });
+  }
+  if (iGpuStage) Guard([&] { iGpuStage->processTouches(); });
+  classic::Node::BroadcastEnterFrame([this](const std::function<void()>& fn) { Guard(fn); });
+  Render();
+}
+
+void Platform::Guard(const std::function<void()>& fn) {
+  try {
+    fn();
+  } catch (const std::exception& e) {
+    ReportUncaughtError(e.what());
+  } catch (...) {
+    ReportUncaughtError("Error -> unknown");
+  }
+}
+
+void Platform::ReportUncaughtError(const std::string& message, const std::string& stack) {
+  if (!iUncaughtErrors.hasEventListener(UncaughtErrorEvent::UNCAUGHT_ERROR)) {
+    std::fprintf(stderr, "uncaught error: %s\n", message.c_str());
+    return;
+  }
+  UncaughtErrorEvent e(message, stack);
+  try {
+    iUncaughtErrors.dispatchEvent(e);
+  } catch (...) {
+    std::fprintf(stderr, "uncaught error in the error handler: %s\n", message.c_str());
+  }
+}
+
+}  // namespace platform

@@ -1,0 +1,113 @@
+#pragma once
+// The runtime under the framework: native stage, clock, one-shot timers, the GPU display
+// list, the classic layer and the turn of the main loop. SdlPlatform drives it from a real
+// window; FakePlatform drives it by hand in tests.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/Object.h"
+#include "platform/classic/Node.h"
+#include "platform/gpu/Stage.h"
+
+namespace platform {
+
+struct UncaughtErrorEvent : Event {
+  inline static const std::string UNCAUGHT_ERROR = "uncaughtError";
+  UncaughtErrorEvent(std::string aMessage, std::string aStack)
+      : Event(UNCAUGHT_ERROR), message(std::move(aMessage)), stack(std::move(aStack)) {}
+  std::string message;
+  std::string stack;
+};
+
+struct Capabilities {
+  std::string os = "Linux";
+  std::string version = "LNX 1,0,0,0";
+  std::string playerType = "Desktop";
+  std::string cpuArchitecture = "x86";
+  bool isDebugger = false;
+  std::string language = "en";
+  bool localFileReadDisable = false;
+  std::string manufacturer = "Linux";
+  int screenResolutionX = 0, screenResolutionY = 0;
+  bool supports32BitProcesses = false, supports64BitProcesses = true;
+  std::string touchscreenType = "none";
+};
+
+class Platform {
+ public:
+  Platform();
+  virtual ~Platform();
+  Platform(const Platform&) = delete;
+  Platform& operator=(const Platform&) = delete;
+
+  // The running platform; null when none exists.
+  static Platform* Current();
+
+  // Milliseconds since the application started.
+  virtual int GetTimer() const = 0;
+
+  classic::NativeStage& stage() { return *iStage; }
+  const SRef<classic::NativeStage>& stageRef() { return iStage; }
+  Capabilities& capabilities() { return iCaps; }
+  EventDispatcher& uncaughtErrorEvents() { return iUncaughtErrors; }
+
+  // One-shot timers on the main thread. Ids are never 0 or negative.
+  int SetTimeout(int ms, std::function<void()> fn);
+  void ClearTimeout(int id);
+  // Runs the timers that are due at the current clock, in order of due time.
+  void FireDueTimers();
+  // Milliseconds until the next timer is due, or -1 when none waits.
+  int NextTimerDelay() const;
+
+  // Starts the GPU display list; `makeRoot` creates its root once the display list is ready
+  // (on the next frame).
+  void StartGpu(std::function<SRef<gpu::DisplayObject>()> makeRoot);
+  gpu::Stage* gpuStage() { return iGpuStage.get(); }
+  gpu::DisplayObject* gpuRoot() { return iGpuRoot.get(); }
+  void EnqueueTouch(int id, gpu::TouchPhase phase, double x, double y);
+
+  // Stage changes, raised as the stage events.
+  void SetStageSize(int w, int h);
+  void SetActive(bool active);
+  bool active() const { return iActive; }
+  void SetFrameRate(double fps) { iStage->frameRate = fps; }
+  void Key(bool down, int keyCode);
+
+  // One rendered frame: timers, touches, the per-frame broadcast, then Render().
+  void RunFrame();
+  int frameCount() const { return iFrameCount; }
+
+  // Runs `fn`; an exception escaping it is reported as an uncaught error.
+  void Guard(const std::function<void()>& fn);
+  void ReportUncaughtError(const std::string& message, const std::string& stack = {});
+
+  // A garbage-collection request; memory here goes when the last reference does.
+  virtual void RequestGarbageCollection() {}
+
+ protected:
+  virtual void Render() {}
+
+ private:
+  struct Timer {
+    int id;
+    int due;
+    long seq;
+    std::function<void()> fn;
+  };
+  SRef<classic::NativeStage> iStage;
+  Capabilities iCaps;
+  EventDispatcher iUncaughtErrors;
+  std::vector<Timer> iTimers;
+  int iNextTimerId = 1;
+  long iTimerSeq = 0;
+  SRef<gpu::Stage> iGpuStage;
+  SRef<gpu::DisplayObject> iGpuRoot;
+  std::function<SRef<gpu::DisplayObject>()> iMakeRoot;
+  bool iActive = true;
+  int iFrameCount = 0;
+};
+
+}  // namespace platform

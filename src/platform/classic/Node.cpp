@@ -1,0 +1,123 @@
+#include "platform/classic/Node.h"
+
+#include <algorithm>
+
+namespace platform::classic {
+
+namespace {
+std::vector<SWeak<Node>>& Broadcast() {
+  static std::vector<SWeak<Node>> list;
+  return list;
+}
+bool sDirty = true;
+}  // namespace
+
+Node::~Node() = default;
+
+NativeStage* Node::stage() const {
+  const Node* n = this;
+  while (n->iParent) n = n->iParent;
+  return const_cast<NativeStage*>(dynamic_cast<const NativeStage*>(n));
+}
+
+void Node::invalidate() { sDirty = true; }
+
+bool Node::TakeDirty() {
+  bool d = sDirty;
+  sDirty = false;
+  return d;
+}
+
+ListenerId Node::addEventListener(const std::string& type, Listener listener) {
+  ListenerId id = EventDispatcher::addEventListener(type, std::move(listener));
+  if (type == ENTER_FRAME) updateBroadcast();
+  return id;
+}
+
+void Node::removeEventListener(const std::string& type, ListenerId id) {
+  EventDispatcher::removeEventListener(type, id);
+  if (type == ENTER_FRAME) updateBroadcast();
+}
+
+void Node::updateBroadcast() {
+  bool listens = hasEventListener(ENTER_FRAME);
+  if (listens == iInBroadcast) return;
+  iInBroadcast = listens;
+  auto& list = Broadcast();
+  if (listens) {
+    list.push_back(WeakSelf<Node>());
+  } else {
+    std::erase_if(list, [this](const SWeak<Node>& w) {
+      auto s = w.lock();
+      return !s || s.get() == this;
+    });
+  }
+}
+
+int Node::BroadcastEnterFrame(const std::function<void(const std::function<void()>&)>& guard) {
+  auto snapshot = Broadcast();
+  int reached = 0;
+  for (auto& w : snapshot) {
+    SRef<Node> node = w.lock();
+    if (!node || !node->hasEventListener(ENTER_FRAME)) continue;
+    ++reached;
+    guard([&] { node->dispatchEventWith(ENTER_FRAME); });
+  }
+  std::erase_if(Broadcast(), [](const SWeak<Node>& w) { return w.expired(); });
+  return reached;
+}
+
+void Node::onStageChanged(bool added) { dispatchEventWith(added ? ADDED_TO_STAGE : REMOVED_FROM_STAGE); }
+
+Node* Container::addChild(const SRef<Node>& child) {
+  if (!child || child.get() == this) return child.get();
+  SRef<Node> keep = child;
+  if (child->iParent) child->iParent->removeChild(child.get());
+  iChildren.push_back(child);
+  child->iParent = this;
+  invalidate();
+  if (stage()) child->onStageChanged(true);
+  return child.get();
+}
+
+void Container::removeChild(Node* child) {
+  auto it = std::find_if(iChildren.begin(), iChildren.end(), [&](auto& c) { return c.get() == child; });
+  if (it == iChildren.end()) return;
+  SRef<Node> keep = *it;
+  bool onStage = stage() != nullptr;
+  iChildren.erase(it);
+  if (onStage) keep->onStageChanged(false);
+  keep->iParent = nullptr;
+  invalidate();
+}
+
+bool Container::contains(const Node* n) const {
+  for (; n; n = n->parent())
+    if (n == this) return true;
+  return false;
+}
+
+void Container::draw(cairo_t* cr) {
+  for (auto& c : iChildren) {
+    if (!c->visible()) continue;
+    cairo_save(cr);
+    cairo_translate(cr, c->x(), c->y());
+    if (c->alpha() < 1) {
+      cairo_push_group(cr);
+      c->draw(cr);
+      cairo_pop_group_to_source(cr);
+      cairo_paint_with_alpha(cr, c->alpha());
+    } else {
+      c->draw(cr);
+    }
+    cairo_restore(cr);
+  }
+}
+
+void Container::onStageChanged(bool added) {
+  Node::onStageChanged(added);
+  auto children = iChildren;
+  for (auto& c : children) c->onStageChanged(added);
+}
+
+}  // namespace platform::classic

@@ -1,0 +1,113 @@
+#pragma once
+// The classic display layer: cairo-drawn nodes, composited above the GPU tree. Its stage is
+// the native stage, which also carries the stage events; every node can listen to the
+// per-frame broadcast.
+#include <cairo.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/Events.h"
+#include "platform/Object.h"
+
+namespace platform::classic {
+
+inline const std::string ENTER_FRAME = "enterFrame";
+inline const std::string ADDED_TO_STAGE = "addedToStage";
+inline const std::string REMOVED_FROM_STAGE = "removedFromStage";
+
+class Container;
+class NativeStage;
+
+class Node : public Object, public EventDispatcher {
+  S_CLASS(Node, Object, "")
+
+  ~Node() override;
+
+  double x() const { return iX; }
+  void x(double v) { iX = v; invalidate(); }
+  double y() const { return iY; }
+  void y(double v) { iY = v; invalidate(); }
+  double alpha() const { return iAlpha; }
+  void alpha(double v) { iAlpha = v; invalidate(); }
+  bool visible() const { return iVisible; }
+  void visible(bool v) { iVisible = v; invalidate(); }
+  Container* parent() const { return iParent; }
+  NativeStage* stage() const;
+
+  // Keyboard-focus flags; stored, the desktop runtime has no tab focus.
+  bool tabEnabled = false, tabChildren = true, focusRect = true, buttonMode = false, useHandCursor = true;
+
+  // Draws the node's own content, in its own coordinates.
+  virtual void draw(cairo_t*) {}
+  // Marks what this node shows as changed, so the layer is drawn again.
+  void invalidate();
+
+  ListenerId addEventListener(const std::string& type, Listener listener) override;
+  void removeEventListener(const std::string& type, ListenerId id) override;
+
+  // Dispatches the per-frame event to every node that listens for it, in the order in which
+  // they began to listen. Returns the number of nodes reached.
+  static int BroadcastEnterFrame(const std::function<void(const std::function<void()>&)>& guard);
+  // Whether anything changed since the layer was last drawn.
+  static bool TakeDirty();
+
+ protected:
+  friend class Container;
+  virtual void onStageChanged(bool added);
+  Container* iParent = nullptr;
+
+ private:
+  void updateBroadcast();
+  double iX = 0, iY = 0, iAlpha = 1;
+  bool iVisible = true;
+  bool iInBroadcast = false;
+};
+
+class Container : public Node {
+  S_CLASS(Container, Node, "")
+
+  const std::vector<SRef<Node>>& children() const { return iChildren; }
+  int numChildren() const { return int(iChildren.size()); }
+  Node* addChild(const SRef<Node>& child);
+  void removeChild(Node* child);
+  bool contains(const Node* n) const;
+
+  void draw(cairo_t* cr) override;
+
+ protected:
+  void onStageChanged(bool added) override;
+
+ private:
+  std::vector<SRef<Node>> iChildren;
+};
+
+// The runtime's stage: size, frame rate, pointer position and the stage events.
+class NativeStage : public Container {
+  S_CLASS(NativeStage, Container, "")
+
+  inline static const std::string RESIZE = "resize";
+  inline static const std::string ACTIVATE = "activate";
+  inline static const std::string DEACTIVATE = "deactivate";
+  inline static const std::string KEY_DOWN = "keyDown";
+  inline static const std::string KEY_UP = "keyUp";
+  inline static const std::string MOUSE_DOWN = "mouseDown";
+  inline static const std::string MOUSE_UP = "mouseUp";
+  inline static const std::string MOUSE_MOVE = "mouseMove";
+
+  int stageWidth = 0, stageHeight = 0;
+  double frameRate = 60;
+  double mouseX = 0, mouseY = 0;
+};
+
+struct KeyboardEvent : Event {
+  KeyboardEvent(const std::string& type, int aKeyCode) : Event(type), keyCode(aKeyCode) {}
+  int keyCode;
+};
+
+struct MouseEvent : Event {
+  MouseEvent(const std::string& type, double x, double y) : Event(type), stageX(x), stageY(y) {}
+  double stageX, stageY;
+};
+
+}  // namespace platform::classic
