@@ -37,16 +37,20 @@ LocalNow Now() {
 }
 }  // namespace
 
-std::string SLoger::currentDate() {
-  auto n = Now();
-  return std::to_string(n.tm.tm_mday) + "." + std::to_string(n.tm.tm_mon + 1) + "." +
-         std::to_string(n.tm.tm_year + 1900);
+std::string SLoger::FormatDate(const std::tm& t) {
+  return std::to_string(t.tm_mday) + "." + std::to_string(t.tm_mon + 1) + "." + std::to_string(t.tm_year + 1900);
 }
+
+std::string SLoger::FormatTime(const std::tm& t, int ms) {
+  return std::to_string(t.tm_hour) + ":" + std::to_string(t.tm_min) + ":" + std::to_string(t.tm_sec) + "." +
+         std::to_string(ms);
+}
+
+std::string SLoger::currentDate() { return FormatDate(Now().tm); }
 
 std::string SLoger::currentTime() {
   auto n = Now();
-  return std::to_string(n.tm.tm_hour) + ":" + std::to_string(n.tm.tm_min) + ":" +
-         std::to_string(n.tm.tm_sec) + "." + std::to_string(n.ms);
+  return FormatTime(n.tm, n.ms);
 }
 
 }  // namespace SDK::DEBUG

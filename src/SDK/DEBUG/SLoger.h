@@ -1,4 +1,5 @@
 #pragma once
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -32,6 +33,8 @@ class SLoger {
   static void version(const std::string&) {}
   static std::string currentDate();
   static std::string currentTime();
+  static std::string FormatDate(const std::tm& t);
+  static std::string FormatTime(const std::tm& t, int milliseconds);
   static void HideClearButton() {}
   static void HideCloseButton() {}
   static void ShowConsole() {}

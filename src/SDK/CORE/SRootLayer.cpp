@@ -1,0 +1,5 @@
+#include "SDK/CORE/SRootLayer.h"
+
+namespace SDK::CORE {
+SRootLayer* SRootLayer::sInstance = nullptr;
+}
