@@ -87,12 +87,24 @@ SRef<T> Create(Args&&... args) {
   return obj;
 }
 
+// Construction from a parameter list: a class takes the list in a constructor of its own
+// (`T(const SParams&)`), or has a default constructor and takes none.
+template <class T>
+SRef<Object> CreateFromParams(const SParams& params) {
+  if constexpr (std::is_constructible_v<T, const SParams&>) {
+    return Create<T>(params);
+  } else {
+    static_assert(std::is_default_constructible_v<T>, "a class made from parameters needs T(const SParams&) or T()");
+    return Create<T>();
+  }
+}
+
 // A callback bound to an object through a weak reference: it does nothing once the object
 // is gone or released.
 template <class T, class F>
 auto WeakCallback(T* self, F f) {
   SWeak<T> weak = self->template WeakSelf<T>();
-  return [weak, f](auto&&... args) {
+  return [weak, f](auto&&... args) requires std::is_invocable_v<F, T*, decltype(args)...> {
     if (auto s = weak.lock(); s && !s->IsReleased()) std::invoke(f, s.get(), std::forward<decltype(args)>(args)...);
   };
 }
@@ -110,4 +122,16 @@ auto WeakCallback(const SRef<T>& self, F f) {
     static const ::platform::ClassInfo info{#Name, Package, &Base::StaticClass(), {}}; \
     return info;                                                                 \
   }                                                                              \
+  const ::platform::ClassInfo& GetClass() const override { return StaticClass(); }
+
+// As S_CLASS, for classes that are made from a descriptor and a parameter list (windows).
+#define S_CLASS_FACTORY(Name, Base, Package)                                                   \
+ public:                                                                                       \
+  static const ::platform::ClassInfo& StaticClass() {                                          \
+    static const ::platform::ClassInfo info{#Name, Package, &Base::StaticClass(),              \
+                                            [](const ::platform::SParams& p) {                 \
+                                              return ::platform::CreateFromParams<Name>(p);    \
+                                            }};                                                \
+    return info;                                                                               \
+  }                                                                                            \
   const ::platform::ClassInfo& GetClass() const override { return StaticClass(); }

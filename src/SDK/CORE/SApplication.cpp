@@ -1,4 +1,5 @@
 #include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SWindow.h"
 
 #include <algorithm>
 #include <cctype>

@@ -12,6 +12,7 @@
 namespace SDK::CORE {
 
 class SRootLayer;
+class SWindow;
 
 // The application shell: design space, scale and centring, layers, blocker, uncaught
 // errors and the frame loop. The shell itself is a container of the classic layer, whose
@@ -55,7 +56,15 @@ class SApplication : public platform::classic::Container {
   virtual void Free();
 
   // Window stack.
+  void RemoveWindow(SWindow* wnd);
   void CloseAllWindows();
+  // Opens a window of the class with up to ten parameters; returns it at once.
+  platform::SRef<SWindow> OpenWindow(const platform::ClassInfo& aWndClass, platform::SParams aP = {},
+                                     int aDelayInit = 0, bool aModalMode = false);
+  int GetCountOpenWindow() const { return int(iListWnd.size()); }
+  // Windows on the stack, top first, of exactly the class or (aIsExtends) of it or a subclass.
+  std::vector<platform::SRef<SWindow>> GetWindowByClass(const platform::ClassInfo& aClass, bool aIsExtends = false) const;
+  const std::vector<platform::SRef<SWindow>>& listWindows() const { return iListWnd; }
 
   // Resets the statics; for tests only.
   static void ResetForTests();
@@ -74,6 +83,7 @@ class SApplication : public platform::classic::Container {
   virtual void InitBlocker() {}
   virtual void OnUncaughtError(const std::string& msg) { (void)msg; }
   const platform::SRef<platform::classic::Container>& getLayerAPI() const { return iLayerAPI; }
+  platform::SRef<SWindow> getTopWindow() const { return iListWnd.empty() ? nullptr : iListWnd.back(); }
 
   platform::SRef<SSprite> iLayerBackground, iLayerWnd, iLayerBlocker;
   platform::SRef<platform::classic::Container> iLayerAPI;
@@ -94,6 +104,9 @@ class SApplication : public platform::classic::Container {
   void AddAnimate(std::vector<std::shared_ptr<IAnimate>>& list, IAnimate* a, bool resetClock);
   void OnStageReached();
   void ResizeWindows();
+  platform::SRef<SWindow> CreateWindow(const platform::ClassInfo& aWndClass, platform::SParams aP);
+  void CheckClearAssets();
+  static void RequestGC();
 
   static constexpr int LIMIT_ANIMATE_TIME = 3;
   static int sAnimationType;
@@ -103,6 +116,7 @@ class SApplication : public platform::classic::Container {
   int iTimerWaitStage = 0;
   bool flag_scale, flag_align;
 
+  std::vector<platform::SRef<SWindow>> iListWnd;
   std::vector<std::shared_ptr<IAnimate>> iListAnimateByTime, iListAnimateByRender, iListAnimateDeleted;
   int dr, dm, iTimeRender;
   platform::ListenerId iAnimateListener = 0;

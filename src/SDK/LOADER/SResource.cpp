@@ -38,8 +38,12 @@ void SResource::ClearResource() {
   SLoger::LOG("SResouce.ClearResource -> finish", true);
 }
 
-void SResource::LoadResourceByID(const std::string&, const std::function<void()>& aFuncComplete,
-                                 const std::function<void()>&, SDK::CORE::SWindow*) {
+void SResource::LoadResourceByID(const std::string& aResID, const std::function<void()>& aFuncComplete,
+                                 const std::function<void()>& aFuncError, SDK::CORE::SWindow* aWnd) {
+  if (iLoader) {
+    iLoader(aResID, aFuncComplete, aFuncError, aWnd);
+    return;
+  }
   if (aFuncComplete) aFuncComplete();
 }
 

@@ -47,6 +47,11 @@ class SResource {
   bool AddAtlasPage(const platform::SRef<platform::Bitmap>& aPage, const std::string& aDescription, bool aNeedClear,
                     const std::string& aPath = "");
 
+  // Seam for tests: answers resource-set requests in place of the loading pipeline.
+  using SetLoader = std::function<void(const std::string& aResID, std::function<void()> aFuncComplete,
+                                       std::function<void()> aFuncError, SDK::CORE::SWindow* aWnd)>;
+  void SetLoaderForTests(SetLoader loader) { iLoader = std::move(loader); }
+
   // For tests only: forgets the registry.
   static void ResetForTests() { sInstance.reset(); }
 
@@ -59,6 +64,7 @@ class SResource {
   double iScaleRes = 1;
   double iScale = 1;
   std::map<std::string, Picture> iPictures;
+  SetLoader iLoader;
 };
 
 }  // namespace SDK::LOADER

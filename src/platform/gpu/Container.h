@@ -15,7 +15,7 @@ class Container : public DisplayObject {
   bool contains(const DisplayObject* obj) const;        // itself or a descendant
 
   // Adds (or moves to the top); returns the child.
-  DisplayObject* addChild(const SRef<DisplayObject>& child);
+  virtual DisplayObject* addChild(const SRef<DisplayObject>& child);
   DisplayObject* addChildAt(const SRef<DisplayObject>& child, int index);
   // Takes the child out; `dispose` also releases it.
   void removeChild(DisplayObject* child, bool dispose = false);

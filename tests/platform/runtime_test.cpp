@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/FakePlatform.h"
+#include "platform/gpu/Container.h"
+#include "platform/gpu/Image.h"
+
+using namespace platform;
+
+TEST(Timers, FireInDueOrderAtTheirOwnTime) {
+  FakePlatform fp;
+  std::vector<std::string> fired;
+  fp.SetTimeout(30, [&] { fired.push_back("30@" + std::to_string(fp.GetTimer())); });
+  fp.SetTimeout(10, [&] {
+    fired.push_back("10@" + std::to_string(fp.GetTimer()));
+    fp.SetTimeout(5, [&] { fired.push_back("15@" + std::to_string(fp.GetTimer())); });
+  });
+  int cancelled = fp.SetTimeout(20, [&] { fired.push_back("never"); });
+  fp.ClearTimeout(cancelled);
+  fp.AdvanceTime(100);
+  EXPECT_EQ(fired, (std::vector<std::string>{"10@10", "15@15", "30@30"}));
+  EXPECT_EQ(fp.NextTimerDelay(), -1);
+}
+
+TEST(Events, DispatchWorksOnASnapshot) {
+  EventDispatcher d;
+  std::vector<int> calls;
+  ListenerId second = 0;
+  d.addEventListener("x", [&](Event&) {
+    calls.push_back(1);
+    d.removeEventListener("x", second);
+    d.addEventListener("x", [&](Event&) { calls.push_back(3); });
+  });
+  second = d.addEventListener("x", [&](Event&) { calls.push_back(2); });
+  d.dispatchEventWith("x");
+  EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+  calls.clear();
+  d.dispatchEventWith("x");
+  EXPECT_EQ(calls, (std::vector<int>{1, 3}));
+}
+
+TEST(FrameBroadcast, ReachesListenersInTheOrderTheyBeganAndOnlyWhileTheyLive) {
+  FakePlatform fp;
+  std::vector<char> order;
+  auto a = Create<classic::Node>(), b = Create<classic::Node>();
+  b->addEventListener(classic::ENTER_FRAME, [&](Event&) { order.push_back('b'); });
+  a->addEventListener(classic::ENTER_FRAME, [&](Event&) { order.push_back('a'); });
+  fp.Frame();
+  b.reset();
+  fp.Frame();
+  EXPECT_EQ(order, (std::vector<char>{'b', 'a', 'a'}));
+}
+
+namespace {
+SRef<gpu::Image> Box(double x, double y, double w, double h) {
+  auto img = Create<gpu::Image>(gpu::Texture::FromBitmap(Bitmap::Make(int(w), int(h))));
+  img->x(x);
+  img->y(y);
+  return img;
+}
+}  // namespace
+
+TEST(Touches, KeepTheirTargetUntilTheyEndAndBubble) {
+  FakePlatform fp;
+  fp.StartGpu([] { return Create<gpu::Container>(); });
+  fp.Frame();
+  auto* root = static_cast<gpu::Container*>(fp.gpuRoot());
+  auto holder = Create<gpu::Container>();
+  auto a = Box(0, 0, 50, 50), b = Box(100, 0, 50, 50);
+  holder->addChild(a);
+  root->addChild(holder);
+  root->addChild(b);
+  std::vector<std::string> seen;
+  auto record = [&](const char* who) {
+    return [&, who](Event& e) {
+      auto& te = static_cast<gpu::TouchEvent&>(e);
+      seen.push_back(std::string(who) + ":" + std::to_string(int(te.touches[0].phase)));
+    };
+  };
+  a->addEventListener(gpu::TOUCH, record("a"));
+  holder->addEventListener(gpu::TOUCH, record("holder"));
+  b->addEventListener(gpu::TOUCH, record("b"));
+  fp.TouchBegin(10, 10);
+  fp.TouchMove(120, 10);  // over b, still a's touch
+  fp.TouchEnd(120, 10);
+  fp.ProcessTouches();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a:0", "holder:0", "a:1", "holder:1", "a:3", "holder:3"}));
+  seen.clear();
+  // A hover that moves on tells the object it left.
+  fp.Hover(10, 10);
+  fp.Hover(120, 10);
+  fp.ProcessTouches();
+  EXPECT_EQ(seen, (std::vector<std::string>{"a:2", "holder:2", "b:2", "a:2", "holder:2"}));
+}
+
+TEST(Touches, ClipsAndInvisibleOrUntouchableObjectsAreNotHit) {
+  auto root = Create<gpu::Container>();
+  auto clipped = Create<gpu::Container>();
+  clipped->addChild(Box(0, 0, 100, 100));
+  clipped->clipRect(Rect{0, 0, 50, 50});
+  root->addChild(clipped);
+  EXPECT_NE(root->hitTest({40, 40}), nullptr);
+  EXPECT_EQ(root->hitTest({60, 60}), nullptr);
+  clipped->touchable(false);
+  EXPECT_EQ(root->hitTest({40, 40}), nullptr);
+  clipped->touchable(true);
+  clipped->visible(false);
+  EXPECT_EQ(root->hitTest({40, 40}), nullptr);
+}
+
+TEST(GpuTree, RotatedBoundsAndCoordinateConversion) {
+  auto root = Create<gpu::Container>();
+  auto img = Box(100, 50, 40, 20);
+  img->rotation(3.14159265358979323846 / 2);
+  root->addChild(img);
+  Rect b = img->getBounds(root.get());
+  EXPECT_NEAR(b.x, 80, 1e-9);
+  EXPECT_NEAR(b.y, 50, 1e-9);
+  EXPECT_NEAR(b.width, 20, 1e-9);
+  EXPECT_NEAR(b.height, 40, 1e-9);
+  Point g = img->localToGlobal({10, 0});
+  EXPECT_NEAR(g.x, 100, 1e-9);
+  EXPECT_NEAR(g.y, 60, 1e-9);
+  Point l = img->globalToLocal(g);
+  EXPECT_NEAR(l.x, 10, 1e-9);
+  EXPECT_NEAR(l.y, 0, 1e-9);
+  img->width(40);  // setting a size changes the scale
+  EXPECT_NEAR(img->scaleX(), 2, 1e-9);
+}
