@@ -26,6 +26,8 @@ class Texture {
   // The region within the root texture's bitmap, in pixels.
   const Rect& region() const { return iRegion; }
   const Texture* root() const { return iParent ? iParent->root() : this; }
+  // The texture this one is a region of; null for a root texture.
+  const SRef<Texture>& parent() const { return iParent; }
   const SRef<Bitmap>& bitmap() const { return root()->iBitmap; }
 
   void dispose();

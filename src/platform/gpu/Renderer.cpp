@@ -1,0 +1,365 @@
+#include "platform/gpu/Renderer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <typeinfo>
+
+namespace platform::gpu {
+
+// Quads of a flattened subtree in the container's own coordinates, with their clips in the
+// same space.
+struct Renderer::FlatCache {
+  struct Quad {
+    SRef<Texture> root;
+    TextureFilter filter;
+    int clip;  // index into clips, -1 for none
+    float xs[4], ys[4];
+    float u0, v0, u1, v1;
+    float alpha;
+  };
+  unsigned generation = 0;
+  std::vector<Quad> quads;
+  std::vector<Rect> clips;
+};
+
+namespace {
+
+inline bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
+  return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
+}
+
+inline bool SameOwner(const SWeak<Texture>& a, const SRef<Texture>& b) {
+  return !a.owner_before(b) && !b.owner_before(a);
+}
+
+}  // namespace
+
+Renderer::Renderer(SDL_Renderer* renderer) : iR(renderer) {
+  SDL_BlendMode pm = SDL_ComposeCustomBlendMode(SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA,
+                                                SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
+                                                SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
+  // Support for custom blend modes shows only when one is set on a texture.
+  if (SDL_Texture* probe = SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
+    if (SDL_SetTextureBlendMode(probe, pm) == 0) {
+      iPremultiplied = true;
+      iBlendMode = pm;
+    }
+    SDL_DestroyTexture(probe);
+  }
+}
+
+Renderer::~Renderer() { dropUploads(); }
+
+bool Renderer::handleEvent(const SDL_Event& e) {
+  if (e.type != SDL_RENDER_DEVICE_RESET && e.type != SDL_RENDER_TARGETS_RESET) return false;
+  dropUploads();
+  return true;
+}
+
+void Renderer::dropUploads() {
+  for (auto& [key, u] : iUploads)
+    if (u.tex) SDL_DestroyTexture(u.tex);
+  iUploads.clear();
+  iLastRoot = nullptr;
+  iLastUpload = nullptr;
+  iBatchUpload = nullptr;
+  iVertCount = 0;
+}
+
+void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, double alpha, const Clip& clip,
+                    FlatCache& building) {
+  FlatCache::Quad q{*src.root, src.filter, clip.on ? clip.index : -1, {}, {}, src.u0, src.v0, src.u1, src.v1,
+                    float(alpha)};
+  for (int i = 0; i < 4; ++i) q.xs[i] = xs[i], q.ys[i] = ys[i];
+  building.quads.push_back(std::move(q));
+}
+
+[[gnu::always_inline]] inline void Renderer::emit(const QuadSource& src, const float* xs, const float* ys, double alpha,
+                                                  const Clip& clip, FlatCache* building) {
+  if (building) {
+    keep(src, xs, ys, alpha, clip, *building);
+    return;
+  }
+  const Texture* key = src.root->get();
+  Upload* u;
+  if (key == iLastRoot) {
+    u = iLastUpload;
+  } else {
+    u = uploadFor(*src.root, *src.bitmap);
+    iLastRoot = key;
+    iLastUpload = u;
+  }
+  if (!u) return;
+
+  if (u != iBatchUpload || src.filter != iBatchFilter || clip.on != iBatchClipOn ||
+      (clip.on && !SameRect(clip.px, iBatchClip))) {
+    flush();
+    iBatchUpload = u;
+    iBatchFilter = src.filter;
+    iBatchClipOn = clip.on;
+    iBatchClip = clip.px;
+  }
+
+  if (alpha != iColAlpha) {
+    auto c = Uint8(alpha * 255 + 0.5);
+    iCol = iPremultiplied ? SDL_Color{c, c, c, c} : SDL_Color{255, 255, 255, c};
+    iColAlpha = alpha;
+  }
+  const SDL_Color col = iCol;
+  if (iVertCount + 4 > iVerts.size()) iVerts.resize(std::max<size_t>(iVerts.size() * 2, 4096));
+  SDL_Vertex* v = &iVerts[iVertCount];
+  iVertCount += 4;
+  v[0] = {{xs[0], ys[0]}, col, {src.u0, src.v0}};
+  v[1] = {{xs[1], ys[1]}, col, {src.u1, src.v0}};
+  v[2] = {{xs[2], ys[2]}, col, {src.u0, src.v1}};
+  v[3] = {{xs[3], ys[3]}, col, {src.u1, src.v1}};
+  ++iQuads;
+}
+
+[[gnu::always_inline]] inline Renderer::Kind Renderer::kindOf(const DisplayObject& obj) {
+  // Remembered per dynamic type: cheaper than a dynamic_cast per object.
+  const std::type_info* type = &typeid(obj);
+  if (type == iLastType) return iLastKind;
+  return kindOfNew(obj, type);
+}
+
+Renderer::Kind Renderer::kindOfNew(const DisplayObject& obj, const std::type_info* type) {
+  Kind kind = Kind::Other;
+  auto it = std::find_if(iKinds.begin(), iKinds.end(), [type](const auto& k) { return k.first == type; });
+  if (it != iKinds.end()) {
+    kind = it->second;
+  } else {
+    if (obj.isContainer()) kind = Kind::Container;
+    else if (dynamic_cast<const Image*>(&obj)) kind = Kind::Image;
+    iKinds.emplace_back(type, kind);
+  }
+  iLastType = type;
+  iLastKind = kind;
+  return kind;
+}
+
+[[gnu::always_inline]] inline void Renderer::drawImage(Image& img, const Matrix& m, double alpha, const Clip& clip,
+                                                       FlatCache* building) {
+  const Texture* tex = img.texture().get();
+  if (!tex) return;
+  if (tex != iSrcTexture) {
+    // Neighbouring images mostly show the same texture: its root and coordinates are kept.
+    const SRef<Texture>* root = &img.texture();
+    while ((*root)->parent()) root = &(*root)->parent();
+    const Bitmap* bmp = (*root)->bitmap().get();
+    if (!bmp) return;  // disposed
+    const Rect& reg = tex->region();
+    float iw = 1.0f / float(bmp->width()), ih = 1.0f / float(bmp->height());
+    iSrc = {root, bmp, TextureFilter::Bilinear, float(reg.x) * iw, float(reg.y) * ih, float(reg.right()) * iw,
+            float(reg.bottom()) * ih};
+    iSrcTexture = tex;
+  }
+  double w = img.frameWidth(), h = img.frameHeight();
+  if (w <= 0 || h <= 0) return;
+  iSrc.filter = img.filter();
+  double rx = m.a * w, ry = m.b * w, dx = m.c * h, dy = m.d * h;
+  float xs[4] = {float(m.tx), float(m.tx + rx), float(m.tx + dx), float(m.tx + rx + dx)};
+  float ys[4] = {float(m.ty), float(m.ty + ry), float(m.ty + dy), float(m.ty + ry + dy)};
+  emit(iSrc, xs, ys, alpha, clip, building);
+}
+
+void Renderer::render(DisplayObject& root) {
+  ++iFrame;
+  iDrawCalls = 0;
+  iQuads = 0;
+  iLastRoot = nullptr;
+  iLastUpload = nullptr;
+  iSrcTexture = nullptr;
+  iBatchUpload = nullptr;
+  iVertCount = 0;
+  SDL_RenderSetClipRect(iR, nullptr);
+  iAppliedClipOn = false;
+
+  if (root.visible() && root.alpha() > 0) {
+    Matrix world = root.getTransformationMatrix(nullptr);
+    Kind kind = kindOf(root);
+    if (kind == Kind::Container) drawContainer(static_cast<Container&>(root), world, root.alpha(), Clip{}, nullptr);
+    else if (kind == Kind::Image) drawImage(static_cast<Image&>(root), world, root.alpha(), Clip{}, nullptr);
+  }
+  flush();
+
+  if (iAppliedClipOn) SDL_RenderSetClipRect(iR, nullptr);
+  iAppliedClipOn = false;
+  iLastRoot = nullptr;
+  iLastUpload = nullptr;
+  iSrcTexture = nullptr;
+  sweep();
+}
+
+void Renderer::drawContainer(Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
+  Clip inner = clip;
+  if (c.clipRect() && !enterClip(w.transformRect(*c.clipRect()), clip, inner, building)) return;
+  if (c.isFlattened()) {
+    FlatCache& fc = flatCacheOf(c);
+    drawFlatCache(fc, w, alpha, inner, building);
+    return;
+  }
+  if (c.iFlatCache) c.iFlatCache.reset();  // unflattened since it was cached
+  drawChildren(c, w, alpha, inner, building);
+}
+
+void Renderer::drawChildren(Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
+  for (const auto& child : c.children()) {
+    DisplayObject& ch = *child;
+    if (!ch.visible()) continue;
+    double a = alpha * ch.alpha();
+    if (a <= 0) continue;
+    Kind kind = kindOf(ch);
+    if (kind == Kind::Other) continue;  // other leaf kinds draw nothing of their own
+    Matrix m;
+    if (ch.rotation() == 0) {
+      // The local matrix has no skew: half the products of the general case.
+      double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
+      m = {sx * w.a, sx * w.b, sy * w.c, sy * w.d, x * w.a + y * w.c + w.tx, x * w.b + y * w.d + w.ty};
+    } else {
+      m = ch.transformationMatrix().then(w);
+    }
+    if (kind == Kind::Image) drawImage(static_cast<Image&>(ch), m, a, clip, building);
+    else drawContainer(static_cast<Container&>(ch), m, a, clip, building);
+  }
+}
+
+bool Renderer::enterClip(const Rect& r, const Clip& outer, Clip& inner, FlatCache* building) const {
+  inner.on = true;
+  inner.r = outer.on ? outer.r.intersection(r) : r;
+  if (inner.r.isEmpty()) return false;
+  if (building) {
+    building->clips.push_back(inner.r);
+    inner.index = int(building->clips.size()) - 1;
+    return true;
+  }
+  // A pixel is inside when its centre is.
+  int x0 = int(std::lround(inner.r.x)), y0 = int(std::lround(inner.r.y));
+  int x1 = int(std::lround(inner.r.right())), y1 = int(std::lround(inner.r.bottom()));
+  if (x1 <= x0 || y1 <= y0) return false;
+  inner.px = {x0, y0, x1 - x0, y1 - y0};
+  return true;
+}
+
+Renderer::FlatCache& Renderer::flatCacheOf(Container& c) {
+  auto fc = std::static_pointer_cast<FlatCache>(c.iFlatCache);
+  if (fc && fc->generation == c.flattenGeneration()) return *fc;
+  fc = std::make_shared<FlatCache>();
+  fc->generation = c.flattenGeneration();
+  // The children as they are now, in the container's own space; its own clip stays live.
+  drawChildren(c, Matrix{}, 1.0, Clip{}, fc.get());
+  c.iFlatCache = fc;
+  return *fc;
+}
+
+void Renderer::drawFlatCache(const FlatCache& fc, const Matrix& m, double alpha, const Clip& clip,
+                             FlatCache* building) {
+  // The cache's clips, carried into the space being drawn into.
+  iClipScratch.clear();
+  for (const Rect& r : fc.clips) {
+    Clip c;
+    if (!enterClip(m.transformRect(r), clip, c, building)) c.on = false, c.index = -2;  // nothing shows
+    iClipScratch.push_back(c);
+  }
+  for (const auto& q : fc.quads) {
+    const Clip* qc = &clip;
+    if (q.clip >= 0) {
+      qc = &iClipScratch[size_t(q.clip)];
+      if (qc->index == -2) continue;
+    }
+    const Bitmap* bmp = q.root->bitmap().get();
+    if (!bmp) continue;
+    float xs[4], ys[4];
+    for (int i = 0; i < 4; ++i) {
+      xs[i] = float(m.a * q.xs[i] + m.c * q.ys[i] + m.tx);
+      ys[i] = float(m.b * q.xs[i] + m.d * q.ys[i] + m.ty);
+    }
+    QuadSource src{&q.root, bmp, q.filter, q.u0, q.v0, q.u1, q.v1};
+    emit(src, xs, ys, alpha * q.alpha, *qc, building);
+  }
+}
+
+void Renderer::flush() {
+  if (iVertCount == 0 || !iBatchUpload) return;
+  int quads = int(iVertCount / 4);
+  if (iIndices.size() < size_t(quads) * 6) {
+    size_t have = iIndices.size() / 6, want = std::max<size_t>(size_t(quads), have * 2);
+    iIndices.reserve(want * 6);
+    for (size_t q = have; q < want; ++q) {
+      int b = int(q * 4);
+      for (int i : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) iIndices.push_back(i);
+    }
+  }
+  if (iBatchClipOn != iAppliedClipOn || (iBatchClipOn && !SameRect(iBatchClip, iAppliedClip))) {
+    SDL_RenderSetClipRect(iR, iBatchClipOn ? &iBatchClip : nullptr);
+    iAppliedClipOn = iBatchClipOn;
+    iAppliedClip = iBatchClip;
+  }
+  int mode = iBatchFilter == TextureFilter::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+  if (iBatchUpload->scaleMode != mode) {
+    // The filter is texture state that takes effect at once, so quads already queued with
+    // the other filter are drawn first.
+    if (iBatchUpload->scaleMode >= 0) SDL_RenderFlush(iR);
+    SDL_SetTextureScaleMode(iBatchUpload->tex, SDL_ScaleMode(mode));
+    iBatchUpload->scaleMode = mode;
+  }
+  SDL_RenderGeometry(iR, iBatchUpload->tex, iVerts.data(), int(iVertCount), iIndices.data(), quads * 6);
+  ++iDrawCalls;
+  iVertCount = 0;
+}
+
+Renderer::Upload* Renderer::uploadFor(const SRef<Texture>& root, const Bitmap& bitmap) {
+  auto [it, added] = iUploads.try_emplace(root.get());
+  Upload& u = it->second;
+  if (!added && !SameOwner(u.owner, root)) {
+    // A new texture where a gone one was.
+    if (u.tex) SDL_DestroyTexture(u.tex);
+    u = Upload{};
+    added = true;
+  }
+  if (added) u.owner = root;
+  u.lastFrame = iFrame;
+  if (u.version != bitmap.version() && !upload(u, bitmap)) return nullptr;
+  return u.tex ? &u : nullptr;
+}
+
+bool Renderer::upload(Upload& u, const Bitmap& bitmap) {
+  u.version = bitmap.version();  // a failed upload is not retried until the pixels change
+  if (!u.tex) {
+    u.tex = SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height());
+    if (!u.tex) return false;
+    SDL_SetTextureBlendMode(u.tex, iBlendMode);
+    u.scaleMode = -1;
+  }
+  const uint32_t* pixels = bitmap.data();
+  if (!iPremultiplied) {
+    iStraight.resize(size_t(bitmap.width()) * size_t(bitmap.height()));
+    for (size_t i = 0; i < iStraight.size(); ++i) iStraight[i] = Bitmap::Unpremultiply(pixels[i]);
+    pixels = iStraight.data();
+  }
+  ++iUploadCount;
+  bool ok = SDL_UpdateTexture(u.tex, nullptr, pixels, bitmap.width() * 4) == 0;
+  // Scratch room is kept for small textures only, not for the largest one ever sent.
+  if (iStraight.size() > size_t(1024) * 1024) std::vector<uint32_t>().swap(iStraight);
+  return ok;
+}
+
+void Renderer::sweep() {
+  // Uploads of textures that are gone or disposed; those drawn this frame are alive.
+  for (auto it = iUploads.begin(); it != iUploads.end();) {
+    Upload& u = it->second;
+    bool dead = false;
+    if (u.lastFrame != iFrame) {
+      auto t = u.owner.lock();
+      dead = !t || t->disposed();
+    }
+    if (dead) {
+      if (u.tex) SDL_DestroyTexture(u.tex);
+      it = iUploads.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+}  // namespace platform::gpu

@@ -1,0 +1,124 @@
+#pragma once
+// Draws the GPU display list with an SDL_Renderer. Consecutive quads that share a texture,
+// filter and clip go out as one SDL_RenderGeometry call. The renderer owns the uploaded copy
+// of every root texture it has drawn; the pixels themselves stay in the texture's bitmap.
+#include <SDL.h>
+
+#include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/gpu/Container.h"
+#include "platform/gpu/Image.h"
+#include "platform/gpu/Texture.h"
+
+namespace platform::gpu {
+
+class Renderer {
+ public:
+  // The renderer must outlive this object.
+  explicit Renderer(SDL_Renderer* renderer);
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // Draws `root` and its subtree where the root sits on the stage. Alpha and clips of the
+  // root's ancestors are not applied.
+  void render(DisplayObject& root);
+
+  // Reacts to a lost render device (SDL_RENDER_DEVICE_RESET, SDL_RENDER_TARGETS_RESET);
+  // returns true when the event was one of those.
+  bool handleEvent(const SDL_Event& e);
+  // Forgets every upload; textures are uploaded again from their bitmaps when next drawn.
+  void dropUploads();
+
+  // True when premultiplied textures are blended as they are; false on renderers without
+  // custom blend modes, where straight-alpha copies are uploaded and blended normally.
+  bool premultipliedBlend() const { return iPremultiplied; }
+  // The blend mode for content uploaded the way premultipliedBlend() says.
+  SDL_BlendMode blendMode() const { return iBlendMode; }
+  SDL_Renderer* sdlRenderer() const { return iR; }
+
+  // Statistics of the last render(): SDL_RenderGeometry calls and quads drawn.
+  int lastDrawCalls() const { return iDrawCalls; }
+  int lastQuads() const { return iQuads; }
+  // Root textures currently uploaded, and the number of uploads done since creation.
+  int uploadedTextures() const { return int(iUploads.size()); }
+  long uploadCount() const { return iUploadCount; }
+
+ private:
+  struct Upload {
+    SWeak<Texture> owner;  // keeps a dead pointer from being taken for a new texture
+    SDL_Texture* tex = nullptr;
+    uint64_t version = 0;
+    int scaleMode = -1;
+    uint64_t lastFrame = 0;
+  };
+  struct Clip {
+    bool on = false;
+    Rect r;              // in the space being drawn into (stage, or a flattened container)
+    SDL_Rect px{};       // r in whole pixels, when drawing to the screen
+    int index = -1;      // r's place in the cache being built
+  };
+  struct FlatCache;
+  struct QuadSource {
+    const SRef<Texture>* root;
+    const Bitmap* bitmap;
+    TextureFilter filter;
+    float u0, v0, u1, v1;
+  };
+
+  enum class Kind : uint8_t { Other, Image, Container };
+  Kind kindOf(const DisplayObject& obj);
+  Kind kindOfNew(const DisplayObject& obj, const std::type_info* type);
+  void drawContainer(Container& c, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  void drawChildren(Container& c, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  void drawImage(Image& img, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  bool enterClip(const Rect& r, const Clip& outer, Clip& inner, FlatCache* building) const;
+  FlatCache& flatCacheOf(Container& c);
+  void drawFlatCache(const FlatCache& fc, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  // Adds one quad (corners top-left, top-right, bottom-left, bottom-right).
+  void emit(const QuadSource& src, const float* xs, const float* ys, double alpha, const Clip& clip,
+            FlatCache* building);
+  void keep(const QuadSource& src, const float* xs, const float* ys, double alpha, const Clip& clip,
+            FlatCache& building);
+  Upload* uploadFor(const SRef<Texture>& root, const Bitmap& bitmap);
+  bool upload(Upload& u, const Bitmap& bitmap);
+  void flush();
+  void sweep();
+
+  SDL_Renderer* iR;
+  bool iPremultiplied = false;
+  SDL_BlendMode iBlendMode = SDL_BLENDMODE_BLEND;
+
+  std::unordered_map<const Texture*, Upload> iUploads;
+  std::vector<uint32_t> iStraight;  // scratch for straight-alpha uploads
+  long iUploadCount = 0;
+  uint64_t iFrame = 0;
+  const Texture* iLastRoot = nullptr;  // the last upload looked up, within one frame
+  double iColAlpha = -1;                 // the vertex colour iCol is for this alpha
+  SDL_Color iCol{};
+  QuadSource iSrc{};                     // what iSrcTexture shows, within one frame
+  const Texture* iSrcTexture = nullptr;
+  Upload* iLastUpload = nullptr;
+
+  // The batch being gathered.
+  std::vector<SDL_Vertex> iVerts;  // the first iVertCount are in use
+  size_t iVertCount = 0;
+  std::vector<int> iIndices;  // quad pattern, shared by every batch
+  Upload* iBatchUpload = nullptr;
+  TextureFilter iBatchFilter = TextureFilter::Bilinear;
+  bool iBatchClipOn = false;
+  SDL_Rect iBatchClip{};
+  bool iAppliedClipOn = false;
+  SDL_Rect iAppliedClip{};
+
+  std::vector<Clip> iClipScratch;
+  std::vector<std::pair<const std::type_info*, Kind>> iKinds;  // types seen
+  const std::type_info* iLastType = nullptr;
+  Kind iLastKind = Kind::Other;
+  int iDrawCalls = 0, iQuads = 0;
+};
+
+}  // namespace platform::gpu
