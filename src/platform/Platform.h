@@ -45,6 +45,9 @@ class Platform {
 
   // The running platform; null when none exists.
   static Platform* Current();
+  // The running platform's clock (0 without one) and pointer position in stage pixels.
+  static int Now() { return Current() ? Current()->GetTimer() : 0; }
+  static Point Pointer() { return Current() ? Point{Current()->stage().mouseX, Current()->stage().mouseY} : Point{}; }
 
   // Milliseconds since the application started.
   virtual int GetTimer() const = 0;

@@ -76,10 +76,7 @@ SRef<platform::classic::Node> sSource;
 platform::ListenerId sRenderListener = 0;
 platform::ListenerId sTimerListener = 0;
 
-int Clock() {
-  auto* p = platform::Platform::Current();
-  return p ? p->GetTimer() : 0;
-}
+int Clock() { return platform::Platform::Now(); }
 
 double Speed(std::size_t n, double aTime) {
   return aTime > 0 ? double(n) / (STween::FPS * aTime) : double(n);

@@ -58,10 +58,7 @@ void SApplication::ResetForTests() {
   sAnimationType = 0;
 }
 
-int SApplication::Clock() {
-  auto* p = platform::Platform::Current();
-  return p ? p->GetTimer() : 0;
-}
+int SApplication::Clock() { return platform::Platform::Now(); }
 
 SApplication::SApplication(int aAppWidth, int aAppHeight, double aResWidth, double aResHeight, bool a_flag_scale,
                            bool a_flag_align)

@@ -30,12 +30,10 @@ SBitmapBase::SBitmapBase(std::shared_ptr<STexture> texture, const std::string&, 
 }
 
 double SBitmapBase::_mouseX() const {
-  auto* p = platform::Platform::Current();
-  return ((p ? p->stage().mouseX : 0) - localToGlobal({0, 0}).x) / SApplication::SCALE;
+  return (platform::Platform::Pointer().x - localToGlobal({0, 0}).x) / SApplication::SCALE;
 }
 double SBitmapBase::_mouseY() const {
-  auto* p = platform::Platform::Current();
-  return ((p ? p->stage().mouseY : 0) - localToGlobal({0, 0}).y) / SApplication::SCALE;
+  return (platform::Platform::Pointer().y - localToGlobal({0, 0}).y) / SApplication::SCALE;
 }
 
 void SBitmapBase::_scrollRect(SRect r) {

@@ -14,15 +14,12 @@ using platform::gpu::TouchPhase;
 platform::Point SSpriteBase::sHelperPoint;
 platform::Rect SSpriteBase::sHelperRect;
 
-namespace {
-platform::Point StagePointer() {
-  if (auto* p = platform::Platform::Current()) return {p->stage().mouseX, p->stage().mouseY};
-  return {};
+double SSpriteBase::_mouseX() const {
+  return (platform::Platform::Pointer().x - localToGlobal({0, 0}).x) / SApplication::SCALE;
 }
-}  // namespace
-
-double SSpriteBase::_mouseX() const { return (StagePointer().x - localToGlobal({0, 0}).x) / SApplication::SCALE; }
-double SSpriteBase::_mouseY() const { return (StagePointer().y - localToGlobal({0, 0}).y) / SApplication::SCALE; }
+double SSpriteBase::_mouseY() const {
+  return (platform::Platform::Pointer().y - localToGlobal({0, 0}).y) / SApplication::SCALE;
+}
 
 platform::ListenerId SSpriteBase::addEventListener(const std::string& type, platform::Listener listener) {
   if (iListEvent.count(type)) return 0;

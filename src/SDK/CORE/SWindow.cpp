@@ -15,14 +15,7 @@ double SWindow::BLOCKER_ALPHA = 0.5;
 uint32_t SWindow::BLOCKER_COLOR = 0;
 int SWindow::NUM_WINDOW = 0;
 
-namespace {
-int Clock() {
-  auto* p = platform::Platform::Current();
-  return p ? p->GetTimer() : 0;
-}
-}  // namespace
-
-SWindow::SWindow(bool aIsAnimate, bool aIsModal) : flag_animate(aIsAnimate), iTimeCreate(Clock()), iIsModal(aIsModal) {}
+SWindow::SWindow(bool aIsAnimate, bool aIsModal) : flag_animate(aIsAnimate), iTimeCreate(platform::Platform::Now()), iIsModal(aIsModal) {}
 
 void SWindow::Construct() {
   SSprite::Construct();
@@ -55,7 +48,7 @@ void SWindow::OnLoadingResourceError() { StartWaitInitWindow(); }
 
 void SWindow::StartWaitInitWindow() {
   if (isDispose) return;
-  int elapsed = Clock() - iTimeCreate;
+  int elapsed = platform::Platform::Now() - iTimeCreate;
   auto* p = platform::Platform::Current();
   if (elapsed < iTimeDelayInit && p) {
     iID_func_init_window = p->SetTimeout(iTimeDelayInit - elapsed, platform::WeakCallback(this, &SWindow::StartInitWindow));

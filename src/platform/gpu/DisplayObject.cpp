@@ -104,12 +104,9 @@ void DisplayObject::dispatchEvent(Event& e) {
     return;
   }
   // The chain is fixed before any listener runs; each link is held while it is called.
-  std::vector<SRef<Object>> chain;
-  for (DisplayObject* o = this; o; o = o->iParent) chain.push_back(o->shared_from_this());
-  for (auto& link : chain) {
-    static_cast<DisplayObject*>(link.get())->invokeListeners(e);
-    if (e.stopped) break;
-  }
+  std::vector<SRef<DisplayObject>> chain;
+  for (DisplayObject* o = this; o; o = o->iParent) chain.push_back(o->Self<DisplayObject>());
+  DispatchChain(e, chain);
 }
 
 void DisplayObject::DispatchChain(Event& e, const std::vector<SRef<DisplayObject>>& chain) {
