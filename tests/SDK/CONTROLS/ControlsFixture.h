@@ -1,0 +1,38 @@
+#pragma once
+// A running shell with helpers for pointer input in design units (stage pixels at SCALE 1).
+#include "SDK/CORE/SApplication.h"
+#include "ShellFixture.h"
+#include "platform/classic/Node.h"
+
+namespace controls_test {
+
+class ControlsTest : public testing_support::ShellTest {
+ protected:
+  void SetUp() override { StartShell(); }
+
+  // A sprite holding a blocker picture of w x h design units, so that it answers touches.
+  platform::SRef<SDK::CORE::SSprite> Block(double w, double h, double alpha = 1) {
+    auto s = platform::Create<SDK::CORE::SSprite>();
+    auto b = app->MakeBlocker();
+    b->_width(w);
+    b->_height(h);
+    b->_alpha(alpha);
+    s->addChild(b);
+    return s;
+  }
+  void Press(double x, double y) {
+    fp->TouchBegin(x, y);
+    fp->ProcessTouches();
+  }
+  // Moves the pointer; what follows it runs on the next frame.
+  void Move(double x, double y) { fp->TouchMove(x, y); }
+  // The platform raises the stage's mouse-up when the button goes up, the touch end after it.
+  void Release(double x, double y) {
+    fp->TouchEnd(x, y);
+    platform::classic::MouseEvent up(platform::classic::NativeStage::MOUSE_UP, x, y);
+    fp->stage().dispatchEvent(up);
+    fp->ProcessTouches();
+  }
+};
+
+}  // namespace controls_test
