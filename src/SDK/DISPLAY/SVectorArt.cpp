@@ -1,0 +1,92 @@
+#include "SDK/DISPLAY/SVectorArt.h"
+
+#include <cairo.h>
+#include <librsvg/rsvg.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+#include "SDK/DEBUG/SLoger.h"
+#include "SDK/DISPLAY/CairoCanvas.h"
+
+namespace SDK::DISPLAY {
+
+using DEBUG::SLoger;
+
+struct SVectorArt::Handle {
+  RsvgHandle* h = nullptr;
+  ~Handle() {
+    if (h) g_object_unref(h);
+  }
+};
+
+SVectorArt::SVectorArt(std::unique_ptr<Handle> h, double w, double hgt, std::string name)
+    : iHandle(std::move(h)), iWidth(w), iHeight(hgt), iName(std::move(name)) {}
+SVectorArt::~SVectorArt() = default;
+
+std::shared_ptr<SVectorArt> SVectorArt::FromData(const void* data, size_t size, const std::string& name) {
+  if (!data || size == 0) {
+    SLoger::WARNING("SVectorArt -> empty document : " + name);
+    return nullptr;
+  }
+  GError* err = nullptr;
+  auto handle = std::make_unique<Handle>();
+  // No external files: art is self-contained, and a document must not reach the file system.
+  GInputStream* in = g_memory_input_stream_new_from_data(data, gssize(size), nullptr);
+  handle->h = rsvg_handle_new_from_stream_sync(in, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
+  g_object_unref(in);
+  if (!handle->h) {
+    SLoger::WARNING("SVectorArt -> cannot read " + name + " : " + (err ? err->message : "unknown"));
+    if (err) g_error_free(err);
+    return nullptr;
+  }
+  rsvg_handle_set_dpi(handle->h, 96);
+  gdouble w = 0, h = 0;
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle->h, &w, &h) || !(w > 0) || !(h > 0) || !std::isfinite(w) ||
+      !std::isfinite(h)) {
+    SLoger::WARNING("SVectorArt -> no size : " + name);
+    return nullptr;
+  }
+  return std::shared_ptr<SVectorArt>(new SVectorArt(std::move(handle), w, h, name));
+}
+
+std::shared_ptr<SVectorArt> SVectorArt::FromFile(const std::string& path) {
+  std::ifstream f(path, std::ios::binary);
+  if (!f) {
+    SLoger::WARNING("SVectorArt -> cannot open " + path);
+    return nullptr;
+  }
+  std::vector<char> bytes((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+  return FromData(bytes.data(), bytes.size(), path);
+}
+
+platform::SRef<platform::Bitmap> SVectorArt::Rasterize(double scale) const {
+  if (!(scale > 0) || !std::isfinite(scale)) {
+    SLoger::WARNING("SVectorArt -> bad scale for " + iName);
+    return nullptr;
+  }
+  double fw = std::ceil(iWidth * scale - 1e-9), fh = std::ceil(iHeight * scale - 1e-9);
+  if (fw > platform::Bitmap::MAX_SIDE || fh > platform::Bitmap::MAX_SIDE) {
+    SLoger::WARNING("SVectorArt -> too large at this scale : " + iName);
+    return nullptr;
+  }
+  auto bmp = platform::Bitmap::Make(std::max(1, int(fw)), std::max(1, int(fh)), true, 0);
+  CairoCanvas canvas(*bmp);
+  cairo_scale(canvas.cr, scale, scale);
+  RsvgRectangle viewport{0, 0, iWidth, iHeight};
+  GError* err = nullptr;
+  if (!rsvg_handle_render_document(iHandle->h, canvas.cr, &viewport, &err)) {
+    SLoger::WARNING("SVectorArt -> cannot draw " + iName + " : " + (err ? err->message : "unknown"));
+    if (err) g_error_free(err);
+  }
+  return bmp;
+}
+
+platform::SRef<platform::Bitmap> SVectorArt::Rasterize(const void* data, size_t size, double scale) {
+  auto art = FromData(data, size);
+  return art ? art->Rasterize(scale) : nullptr;
+}
+
+}  // namespace SDK::DISPLAY

@@ -1,0 +1,38 @@
+#pragma once
+// Vector art (SVG) parsed once and rasterised at any scale.
+#include <cstddef>
+#include <memory>
+#include <string>
+
+#include "platform/Bitmap.h"
+
+namespace SDK::DISPLAY {
+
+class SVectorArt {
+ public:
+  // Null, with a warning logged, when the document cannot be read or has no size.
+  static std::shared_ptr<SVectorArt> FromData(const void* data, size_t size, const std::string& name = "svg");
+  static std::shared_ptr<SVectorArt> FromFile(const std::string& path);
+  ~SVectorArt();
+
+  // Size of the drawing at scale 1, in pixels.
+  double width() const { return iWidth; }
+  double height() const { return iHeight; }
+
+  // The drawing at `scale` pixels per unit: ceil(width x scale) by ceil(height x scale),
+  // at least 1 x 1, transparent around the art. Null when a side would exceed the bitmap
+  // limit or the scale is not a positive finite number.
+  platform::SRef<platform::Bitmap> Rasterize(double scale) const;
+
+  // One call for art that is drawn once.
+  static platform::SRef<platform::Bitmap> Rasterize(const void* data, size_t size, double scale);
+
+ private:
+  struct Handle;
+  SVectorArt(std::unique_ptr<Handle> h, double w, double hgt, std::string name);
+  std::unique_ptr<Handle> iHandle;
+  double iWidth, iHeight;
+  std::string iName;
+};
+
+}  // namespace SDK::DISPLAY
