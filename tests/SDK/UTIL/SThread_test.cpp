@@ -83,21 +83,23 @@ TEST_F(SThreadTest, SlicesEndOnTheBudgetAndGoOnWithTheNextValue) {
 }
 
 TEST_F(SThreadTest, ArgumentListsAreSharedWithStepAndCompletion) {
-  auto list = std::make_shared<SParams>();
+  std::vector<double> values;
   auto stepArgs = std::make_shared<SParams>();
   stepArgs->emplace_back(std::string("x"));
   size_t seen = 0;
   SThread::Create(
       0, 2.5, 0.5, 100, 3,
       [&](double v, const SParams& p) {
-        seen = p.size();
-        list->push_back(v);
+        if (values.empty()) seen = p.size();
+        values.push_back(v);
+        stepArgs->emplace_back(true);
       },
-      stepArgs, [&](const SParams& p) { completeArgs = std::get<std::string>(p.at(0)) == "x" ? list->size() : 0; },
+      stepArgs, [&](const SParams& p) { completeArgs = std::get<std::string>(p.at(0)) == "x" ? p.size() : 0; },
       stepArgs);
   fp->Frames(3);
   EXPECT_EQ(seen, 1u);
-  EXPECT_EQ(completeArgs, 6u) << "0, 0.5 ... 2.5 by repeated addition";
+  EXPECT_EQ(values, (std::vector<double>{0, 0.5, 1, 1.5, 2, 2.5})) << "by repeated addition";
+  EXPECT_EQ(completeArgs, 7u) << "the completion sees what the steps added";
 }
 
 TEST_F(SThreadTest, BudgetOfZeroNeverCallsAndNeverEnds) {
