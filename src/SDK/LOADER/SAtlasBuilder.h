@@ -1,0 +1,60 @@
+#pragma once
+// Packs a set of images into texture-atlas pages of at most 2048 x 2048 pixels and writes a
+// page description for each. Handed-in bitmaps are packed inside CreateAtlasFiles; images
+// named only by id are gathered by GatherImages, which a loader-aware builder provides.
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "SDK/LOADER/QAtlasImage.h"
+#include "SDK/LOADER/QResInfo.h"
+#include "platform/Bitmap.h"
+#include "platform/Xml.h"
+
+namespace SDK::LOADER {
+
+class SAtlasBuilder {
+ public:
+  using Complete = std::function<void(SAtlasBuilder&)>;
+
+  static constexpr int MAX_WIDTH = 2048, MAX_HEIGHT = 2048, MIN_WIDTH = 128, MIN_HEIGHT = 128;
+
+  SAtlasBuilder(platform::XmlDoc aUI, std::string aBaseURL);
+  virtual ~SAtlasBuilder() = default;
+
+  // Builds the pages; calls back with the builder exactly once per build that starts, at
+  // once for an empty list (the page lists then stay as they were).
+  void CreateAtlasFiles(Complete aFuncComplete, std::optional<std::vector<QResInfo>> aListRes = std::nullopt,
+                        std::vector<platform::SRef<platform::Bitmap>> aListBd = {},
+                        std::optional<platform::Point> aDp = std::nullopt);
+
+  const std::vector<QResInfo>& listRes() const { return iListRes; }
+  const std::vector<platform::SRef<platform::Bitmap>>& listImage() const { return iListImage; }
+  const std::vector<platform::XmlDoc>& listXML() const { return iListXML; }
+  const std::string& baseURL() const { return iBaseURL; }
+  bool needSave = false;
+
+  // The page description text of one page, as it is parsed into listXML.
+  static std::string PageDescription(const QAtlasImage& atlas, size_t page, const std::string& baseURL);
+
+ protected:
+  // Gathers the images of the list into `atlas` (its gathered* lists) and then calls
+  // atlas.Pack(). This core gathers nothing, which packs no page.
+  virtual void GatherImages(QAtlasImage& atlas);
+
+  platform::XmlDoc iUI;
+  std::vector<QResInfo> iListRes;
+
+ private:
+  void OnPacked(QAtlasImage& atlas);
+
+  std::string iBaseURL;
+  Complete iPending;
+  std::unique_ptr<QAtlasImage> iAtlas;
+  std::vector<platform::SRef<platform::Bitmap>> iListImage;
+  std::vector<platform::XmlDoc> iListXML;
+};
+
+}  // namespace SDK::LOADER
