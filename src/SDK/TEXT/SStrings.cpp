@@ -1,10 +1,10 @@
 #include "SDK/TEXT/SStrings.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 
 #include "SDK/DEBUG/SLoger.h"
+#include "SDK/UTIL/SObjectUtils.h"
 
 namespace SDK::TEXT {
 
@@ -151,11 +151,7 @@ std::string SStrings::GetDomen(const std::string& aURL) {
 }
 
 namespace {
-std::string ShortestNumber(double v) {
-  char buf[64];
-  auto [end, ec] = std::to_chars(buf, buf + sizeof buf, v);
-  return ec == std::errc() ? std::string(buf, end) : std::string("0");
-}
+std::string ShortestNumber(double v) { return SDK::UTIL::SObjectUtils::ToText(SDK::UTIL::SAny(v)); }
 }  // namespace
 
 std::string SStrings::IntToStrWithChar(double value, int digit, bool with_sign) {
