@@ -21,11 +21,12 @@
 #include <vector>
 
 #include "platform/gpu/Image.h"
-#include "platform/gpu/Renderer.h"
+#include "platform/sdl/Renderer.h"
 #include "platform/gpu/Stage.h"
 
 using namespace platform;
 using namespace platform::gpu;
+using namespace platform::sdl;
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <string>
 
 #include "GameApp.h"
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
   int width = 800, height = 600, shotFrame = 60;
@@ -29,7 +29,7 @@ int main(int argc, char** argv) {
     }
   }
   std::string error;
-  auto sdl = platform::SdlPlatform::Open(width, height, &error);
+  auto sdl = platform::sdl::SdlPlatform::Open(width, height, &error);
   if (!sdl) {
     std::fprintf(stderr, "tolvaran: cannot open the window: %s\n", error.c_str());
     return 1;

@@ -1,5 +1,6 @@
 #include "platform/FakePlatform.h"
 
+
 namespace platform {
 
 FakePlatform::FakePlatform(int stageWidth, int stageHeight, double fps) {
@@ -10,19 +11,40 @@ FakePlatform::FakePlatform(int stageWidth, int stageHeight, double fps) {
 
 void FakePlatform::AdvanceTime(int ms) {
   int target = iNow + ms;
-  // Step to each timer's due time so that timers fire at their own moment.
+  // A turn at each wake-up, so that timers fire and services run at their own moment.
+  bool turned = false;
   for (;;) {
-    int next = NextTimerDelay();
+    int next = NextWorkDelay();
+    // A service that wants every turn is served once per millisecond of manual time.
+    if (turned && next == 0) next = 1;
     if (next < 0 || iNow + next > target) break;
     iNow += next;
-    FireDueTimers();
+    Turn(FrameMode::Skip);
+    turned = true;
   }
   iNow = target;
 }
 
 void FakePlatform::Frame(int ms) {
   AdvanceTime(ms);
-  RunFrame();
+  Turn(FrameMode::Force);
+}
+
+void FakePlatform::RunLoop(int ms) {
+  int end = iNow + ms;
+  iQuit = false;
+  bool turned = false;
+  while (!iQuit) {
+    int next = NextWakeDelay();
+    if (turned && next == 0) next = 1;  // one turn per instant is enough
+    if (iNow + next > end) {
+      iNow = end;
+      break;
+    }
+    iNow += next;
+    Turn();
+    turned = true;
+  }
 }
 
 void FakePlatform::Frames(int count, int msEach) {

@@ -11,11 +11,15 @@ class FakePlatform : public Platform {
 
   int GetTimer() const override { return iNow; }
 
-  // Moves the clock forward, firing timers as their time comes.
+  // Moves the clock forward with a turn (no frame) at each timer's or service's wake-up.
   void AdvanceTime(int ms);
-  // Moves the clock by `ms` and runs one frame.
+  // Moves the clock by `ms` and runs one turn with a frame.
   void Frame(int ms = 16);
   void Frames(int count, int msEach = 16);
+  // The paced loop of a real window on the manual clock: from wake-up to wake-up, a turn at
+  // each, frames at the stage frame rate, for `ms` or until Quit().
+  void RunLoop(int ms);
+  void Quit() { iQuit = true; }
 
   // Scripted pointer input in stage pixels; processed on the next frame.
   void TouchBegin(double x, double y, int id = 0) { EnqueueTouch(id, gpu::TouchPhase::Began, x, y); }
@@ -33,6 +37,7 @@ class FakePlatform : public Platform {
 
  private:
   int iNow = 0;
+  bool iQuit = false;
 };
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/Platform.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <exception>
 
@@ -49,6 +50,54 @@ int Platform::NextTimerDelay() const {
   return std::max(0, next - GetTimer());
 }
 
+void Platform::AddLoopService(const SRef<LoopService>& service) { iServices.add(service); }
+void Platform::RemoveLoopService(LoopService* service) { iServices.remove(service); }
+void Platform::AddFrameListener(const SRef<FrameListener>& listener) { iFrameListeners.add(listener); }
+void Platform::RemoveFrameListener(FrameListener* listener) { iFrameListeners.remove(listener); }
+
+double Platform::FrameInterval() const {
+  double fps = iStage->frameRate;
+  if (!(fps >= 1)) fps = 1;
+  return 1000.0 / std::min(fps, 1000.0);
+}
+
+bool Platform::Turn(FrameMode mode) {
+  // Input queued while input is handled waits for the next turn.
+  auto input = std::move(iInput);
+  iInput.clear();
+  for (auto& fn : input) Guard(fn);
+  FireDueTimers();
+  iServices.forEach([this](LoopService& s) { Guard([&] { s.Poll(); }); });
+  if (mode == FrameMode::Skip) return false;
+  double now = GetTimer(), interval = FrameInterval();
+  if (!iPacing) iNextFrame = now, iPacing = true;  // the first frame comes at once
+  // A higher frame rate (back from inactive) takes effect at once.
+  if (iNextFrame - now > interval) iNextFrame = now + interval;
+  if (mode == FrameMode::Paced && now < iNextFrame) return false;
+  RunFrame();
+  // Late frames are not caught up in a burst.
+  iNextFrame += interval;
+  if (iNextFrame < now) iNextFrame = now + interval;
+  return true;
+}
+
+int Platform::NextWorkDelay() const {
+  if (!iInput.empty()) return 0;
+  int wait = NextTimerDelay();
+  iServices.forEachConst([&wait](const LoopService& s) {
+    int d = s.NextWakeDelay();
+    if (d >= 0) wait = wait < 0 ? d : std::min(wait, d);
+  });
+  return wait < 0 ? -1 : std::max(0, wait);
+}
+
+int Platform::NextWakeDelay() const {
+  double now = GetTimer(), interval = FrameInterval();
+  int wait = int(std::ceil(std::clamp(iNextFrame - now, 0.0, interval)));
+  int work = NextWorkDelay();
+  return work >= 0 ? std::min(wait, work) : wait;
+}
+
 void Platform::StartGpu(std::function<SRef<gpu::DisplayObject>()> makeRoot) {
   iGpuStage = Create<gpu::Stage>(iStage->stageWidth, iStage->stageHeight);
   iMakeRoot = std::move(makeRoot);
@@ -80,7 +129,6 @@ void Platform::Key(bool down, int keyCode) {
 
 void Platform::RunFrame() {
   ++iFrameCount;
-  FireDueTimers();
   if (iGpuStage && !iGpuRoot && iMakeRoot) {
     // The display list is ready from the frame after it was started.
     auto make = std::move(iMakeRoot);
@@ -90,7 +138,7 @@ void Platform::RunFrame() {
     });
   }
   if (iGpuStage) Guard([&] { iGpuStage->processTouches(); });
-  classic::Node::BroadcastEnterFrame([this](const std::function<void()>& fn) { Guard(fn); });
+  iFrameListeners.forEach([this](FrameListener& l) { Guard([&] { l.OnEnterFrame(); }); });
   Render();
 }
 

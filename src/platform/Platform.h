@@ -8,7 +8,9 @@
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/LoopService.h"
 #include "platform/Object.h"
+#include "platform/WeakList.h"
 #include "platform/classic/Node.h"
 #include "platform/gpu/Stage.h"
 
@@ -60,10 +62,28 @@ class Platform {
   // One-shot timers on the main thread. Ids are never 0 or negative.
   int SetTimeout(int ms, std::function<void()> fn);
   void ClearTimeout(int id);
-  // Runs the timers that are due at the current clock, in order of due time.
-  void FireDueTimers();
   // Milliseconds until the next timer is due, or -1 when none waits.
   int NextTimerDelay() const;
+
+  // Services polled once a turn in registration order, held weakly.
+  void AddLoopService(const SRef<LoopService>& service);
+  void RemoveLoopService(LoopService* service);
+  // Listeners called once a frame in registration order, held weakly.
+  void AddFrameListener(const SRef<FrameListener>& listener);
+  void RemoveFrameListener(FrameListener* listener);
+  size_t frameListenerCount() const { return iFrameListeners.size(); }
+
+  // Input translated from the system, handled at the start of the next turn.
+  void QueueInput(std::function<void()> fn) { iInput.push_back(std::move(fn)); }
+
+  enum class FrameMode { Paced, Force, Skip };
+  // One pass of the loop: queued input, due timers, the loop services, then the frame when
+  // it is due (Paced), always (Force) or never (Skip). Returns whether a frame ran.
+  bool Turn(FrameMode mode = FrameMode::Paced);
+  // Milliseconds until the loop next has work (frame, timer or service); 0 for now.
+  int NextWakeDelay() const;
+  // As NextWakeDelay without the frame: timers, services and queued input; -1 for none.
+  int NextWorkDelay() const;
 
   // Starts the GPU display list; `makeRoot` creates its root once the display list is ready
   // (on the next frame).
@@ -79,8 +99,6 @@ class Platform {
   void SetFrameRate(double fps) { iStage->frameRate = fps; }
   void Key(bool down, int keyCode);
 
-  // One rendered frame: timers, touches, the per-frame broadcast, then Render().
-  void RunFrame();
   int frameCount() const { return iFrameCount; }
 
   // Runs `fn`; an exception escaping it is reported as an uncaught error.
@@ -91,6 +109,7 @@ class Platform {
   virtual void RequestGarbageCollection() {}
 
  protected:
+  // Draws the gpu tree and the classic layer and presents them.
   virtual void Render() {}
 
  private:
@@ -103,7 +122,16 @@ class Platform {
   SRef<classic::NativeStage> iStage;
   Capabilities iCaps;
   EventDispatcher iUncaughtErrors;
+  void FireDueTimers();
+  void RunFrame();
+  double FrameInterval() const;
+
   std::vector<Timer> iTimers;
+  std::vector<std::function<void()>> iInput;
+  WeakList<LoopService> iServices;
+  WeakList<FrameListener> iFrameListeners;
+  double iNextFrame = 0;
+  bool iPacing = false;
   int iNextTimerId = 1;
   long iTimerSeq = 0;
   SRef<gpu::Stage> iGpuStage;

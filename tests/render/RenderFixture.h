@@ -10,15 +10,16 @@
 #include <string>
 
 #include "platform/Bitmap.h"
-#include "platform/Screenshot.h"
+#include "platform/sdl/Screenshot.h"
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
-#include "platform/gpu/Renderer.h"
+#include "platform/sdl/Renderer.h"
 
 namespace render_test {
 
 using namespace platform;
 using namespace platform::gpu;
+using namespace platform::sdl;
 
 struct Rgb {
   int r, g, b;

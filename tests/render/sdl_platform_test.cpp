@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "RenderFixture.h"
-#include "platform/SdlPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 using namespace render_test;
 

@@ -7,8 +7,8 @@
 #include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SRootLayer.h"
 #include "ShellFixture.h"
-#include "platform/Screenshot.h"
-#include "platform/gpu/Renderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/Renderer.h"
 
 using namespace SDK::CORE;
 using namespace testing_support;
@@ -41,11 +41,11 @@ class SdkScene : public ShellTest, public ::testing::WithParamInterface<int> {
     if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
   platform::SRef<platform::Bitmap> Draw() {
-    platform::gpu::Renderer r(sdl);
+    platform::sdl::Renderer r(sdl);
     SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
     SDL_RenderClear(sdl);
     r.render(*fp->gpuStage());
-    return platform::ReadScreenPixels(sdl);
+    return platform::sdl::ReadScreenPixels(sdl);
   }
   // The pixel at a design point.
   uint32_t At(const platform::Bitmap& frame, double dx, double dy) {
@@ -101,7 +101,7 @@ TEST_P(SdkScene, DrawsWhereTheDesignUnitsSay) {
   auto frame = Draw();
   ASSERT_TRUE(frame);
   if (const char* dir = std::getenv("TOLVARAN_SHOT_DIR"))
-    platform::SaveBitmapPng(*frame, std::string(dir) + "/sdk_scene_x" + std::to_string(GetParam()) + ".png");
+    platform::sdl::SaveBitmapPng(*frame, std::string(dir) + "/sdk_scene_x" + std::to_string(GetParam()) + ".png");
 
   struct Probe {
     double x, y;

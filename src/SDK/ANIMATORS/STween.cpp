@@ -18,6 +18,12 @@ using platform::SRef;
 using platform::SValue;
 using platform::SWeak;
 
+// The engine's own frame listener on the running platform.
+struct TweenFrames : platform::FrameListener {
+  enum { None, Render, Timer } mode = None;
+  void OnEnterFrame() override;
+};
+
 namespace {
 
 // What a null target tweens: a bag of named numbers.
@@ -72,9 +78,7 @@ int sAnimateType = STween::ANIMATE_BY_RENDER;
 int dr = 0;
 int sTimeRender = 0;
 std::vector<SRef<STween>> sListTween;
-SRef<platform::classic::Node> sSource;
-platform::ListenerId sRenderListener = 0;
-platform::ListenerId sTimerListener = 0;
+SRef<TweenFrames> sSource;
 
 int Clock() { return platform::Platform::Now(); }
 
@@ -204,7 +208,6 @@ void STween::Tween(const SRef<Object>& aObject, const std::string& aProperty, do
 }
 
 bool STween::Initialize(platform::classic::Node* d) {
-  if (!sSource) sSource = platform::Create<platform::classic::Node>();
   if (d) {
     if (auto* stage = d->stage()) {
       // A stage without a frame rate would make every speed infinite.
@@ -217,34 +220,32 @@ bool STween::Initialize(platform::classic::Node* d) {
 
 void STween::Subscribe() {
   // Tweens may be added before Initialize (tests, tools); they still need a frame source.
-  if (!sSource) sSource = platform::Create<platform::classic::Node>();
-  // The other mode's handler may still be attached for its last tick: one source only.
+  if (!sSource) sSource = std::make_shared<TweenFrames>();
+  // One source only: switching modes replaces the handler.
   if (sAnimateType == ANIMATE_BY_TIMER) {
-    if (sRenderListener) sSource->removeEventListener(platform::classic::ENTER_FRAME, sRenderListener);
-    sRenderListener = 0;
     dr = std::max(1, int(std::floor(1000 / FPS)));  // a zero step would never catch up
     sTimeRender = Clock();
-    if (!sTimerListener)
-      sTimerListener = sSource->addEventListener(platform::classic::ENTER_FRAME, [](platform::Event&) { OnTimerFrame(); });
+    sSource->mode = TweenFrames::Timer;
   } else {
-    if (sTimerListener) sSource->removeEventListener(platform::classic::ENTER_FRAME, sTimerListener);
-    sTimerListener = 0;
-    if (!sRenderListener)
-      sRenderListener = sSource->addEventListener(platform::classic::ENTER_FRAME, [](platform::Event&) { Tick(); });
+    sSource->mode = TweenFrames::Render;
   }
+  if (auto* p = platform::Platform::Current()) p->AddFrameListener(sSource);
 }
 
 void STween::Unsubscribe() {
-  if (sSource) {
-    if (sRenderListener) sSource->removeEventListener(platform::classic::ENTER_FRAME, sRenderListener);
-    if (sTimerListener) sSource->removeEventListener(platform::classic::ENTER_FRAME, sTimerListener);
-  }
-  sRenderListener = sTimerListener = 0;
+  if (!sSource) return;
+  sSource->mode = TweenFrames::None;
+  if (auto* p = platform::Platform::Current()) p->RemoveFrameListener(sSource.get());
+}
+
+void TweenFrames::OnEnterFrame() {
+  if (mode == Timer) STween::OnTimerFrame();
+  else if (mode == Render) STween::Tick();
 }
 
 void STween::OnTimerFrame() {
   int now = Clock();
-  while (sTimeRender < now && sTimerListener) {
+  while (sTimeRender < now && sSource && sSource->mode == TweenFrames::Timer) {
     sTimeRender += dr;
     Tick();
   }
@@ -445,7 +446,7 @@ void STween::ANIMATION_TYPE(int aType) {
 
 const std::vector<SRef<STween>>& STween::ListTween() { return sListTween; }
 
-bool STween::IsSubscribed() { return sRenderListener != 0 || sTimerListener != 0; }
+bool STween::IsSubscribed() { return sSource && sSource->mode != TweenFrames::None; }
 
 void STween::ResetForTests() {
   for (auto& t : sListTween) t->iListed = false;

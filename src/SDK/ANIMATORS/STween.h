@@ -138,6 +138,7 @@ class STween {
   void CallComplete();
 
  private:
+  friend struct TweenFrames;
   STween() = default;
 
   platform::SRef<platform::Object> LiveTarget() const;

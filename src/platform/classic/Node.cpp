@@ -1,16 +1,12 @@
 #include "platform/classic/Node.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 
-namespace platform::classic {
+#include "platform/Platform.h"
 
-namespace {
-std::vector<SWeak<Node>>& Broadcast() {
-  static std::vector<SWeak<Node>> list;
-  return list;
-}
-bool sDirty = true;
-}  // namespace
+namespace platform::classic {
 
 Node::~Node() = default;
 
@@ -20,12 +16,9 @@ NativeStage* Node::stage() const {
   return const_cast<NativeStage*>(dynamic_cast<const NativeStage*>(n));
 }
 
-void Node::invalidate() { sDirty = true; }
-
-bool Node::TakeDirty() {
-  bool d = sDirty;
-  sDirty = false;
-  return d;
+void Node::invalidate() {
+  // Off the stage nothing shows; adding to the stage invalidates the parent.
+  if (NativeStage* s = stage()) s->iDirty = true;
 }
 
 ListenerId Node::addEventListener(const std::string& type, Listener listener) {
@@ -42,29 +35,15 @@ void Node::removeEventListener(const std::string& type, ListenerId id) {
 void Node::updateBroadcast() {
   bool listens = hasEventListener(ENTER_FRAME);
   if (listens == iInBroadcast) return;
+  Platform* p = Platform::Current();
+  if (!p) return;  // without a running platform there are no frames to hear
   iInBroadcast = listens;
-  auto& list = Broadcast();
-  if (listens) {
-    list.push_back(WeakSelf<Node>());
-  } else {
-    std::erase_if(list, [this](const SWeak<Node>& w) {
-      auto s = w.lock();
-      return !s || s.get() == this;
-    });
-  }
+  if (listens) p->AddFrameListener(Self<Node>());
+  else p->RemoveFrameListener(this);
 }
 
-int Node::BroadcastEnterFrame(const std::function<void(const std::function<void()>&)>& guard) {
-  auto snapshot = Broadcast();
-  int reached = 0;
-  for (auto& w : snapshot) {
-    SRef<Node> node = w.lock();
-    if (!node || !node->hasEventListener(ENTER_FRAME)) continue;
-    ++reached;
-    guard([&] { node->dispatchEventWith(ENTER_FRAME); });
-  }
-  std::erase_if(Broadcast(), [](const SWeak<Node>& w) { return w.expired(); });
-  return reached;
+void Node::OnEnterFrame() {
+  if (hasEventListener(ENTER_FRAME)) dispatchEventWith(ENTER_FRAME);
 }
 
 void Node::onStageChanged(bool added) { dispatchEventWith(added ? ADDED_TO_STAGE : REMOVED_FROM_STAGE); }

@@ -2,13 +2,15 @@
 // The classic display layer: cairo-drawn nodes, composited above the GPU tree. Its stage is
 // the native stage, which also carries the stage events; every node can listen to the
 // per-frame broadcast.
-#include <cairo.h>
-
 #include <string>
 #include <vector>
 
 #include "platform/Events.h"
+#include "platform/LoopService.h"
 #include "platform/Object.h"
+
+// The cairo context, declared as cairo declares it, so that users need no cairo header.
+typedef struct _cairo cairo_t;
 
 namespace platform::classic {
 
@@ -19,7 +21,7 @@ inline const std::string REMOVED_FROM_STAGE = "removedFromStage";
 class Container;
 class NativeStage;
 
-class Node : public Object, public EventDispatcher {
+class Node : public Object, public EventDispatcher, public FrameListener {
   S_CLASS(Node, Object, "")
 
   ~Node() override;
@@ -46,11 +48,9 @@ class Node : public Object, public EventDispatcher {
   ListenerId addEventListener(const std::string& type, Listener listener) override;
   void removeEventListener(const std::string& type, ListenerId id) override;
 
-  // Dispatches the per-frame event to every node that listens for it, in the order in which
-  // they began to listen. Returns the number of nodes reached.
-  static int BroadcastEnterFrame(const std::function<void(const std::function<void()>&)>& guard);
-  // Whether anything changed since the layer was last drawn.
-  static bool TakeDirty();
+  // The per-frame event, for nodes that listen to it; they join the running platform's frame
+  // listeners when they begin to listen.
+  void OnEnterFrame() override;
 
  protected:
   friend class Container;
@@ -98,6 +98,17 @@ class NativeStage : public Container {
   int stageWidth = 0, stageHeight = 0;
   double frameRate = 60;
   double mouseX = 0, mouseY = 0;
+
+  // Whether anything shown changed since the layer was last drawn.
+  bool takeDirty() {
+    bool d = iDirty;
+    iDirty = false;
+    return d;
+  }
+
+ private:
+  friend class Node;
+  bool iDirty = true;
 };
 
 struct KeyboardEvent : Event {

@@ -7,7 +7,7 @@
 
 #include "platform/Bitmap.h"
 
-namespace platform {
+namespace platform::sdl {
 
 // The pixels of the current frame as an opaque bitmap of the output size; null when they
 // cannot be read.
@@ -17,4 +17,4 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path);
 // Writes a bitmap as a PNG file (straight alpha); false when it cannot be written.
 bool SaveBitmapPng(const Bitmap& bitmap, const std::string& path);
 
-}  // namespace platform
+}  // namespace platform::sdl

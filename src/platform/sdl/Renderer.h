@@ -12,8 +12,15 @@
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/Texture.h"
+#include "platform/sdl/Handles.h"
 
-namespace platform::gpu {
+namespace platform::sdl {
+
+using gpu::Container;
+using gpu::DisplayObject;
+using gpu::Image;
+using gpu::Texture;
+using gpu::TextureFilter;
 
 class Renderer {
  public:
@@ -50,7 +57,7 @@ class Renderer {
  private:
   struct Upload {
     SWeak<Texture> owner;  // keeps a dead pointer from being taken for a new texture
-    SDL_Texture* tex = nullptr;
+    TexturePtr tex;
     uint64_t version = 0;
     int scaleMode = -1;
     uint64_t lastFrame = 0;
@@ -121,4 +128,4 @@ class Renderer {
   int iDrawCalls = 0, iQuads = 0;
 };
 
-}  // namespace platform::gpu
+}  // namespace platform::sdl

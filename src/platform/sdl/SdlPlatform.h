@@ -1,8 +1,8 @@
 #pragma once
 // The platform on a real window: one SDL window of a fixed size, an SDL_Renderer, the
-// wall clock, and the main loop that paces frames at the stage frame rate.
+// wall clock, and a main loop that waits for SDL events or the next wake-up, translates the
+// events into queued input and runs the platform's turn.
 #include <SDL.h>
-#include <cairo.h>
 
 #include <cstdint>
 #include <map>
@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "platform/Platform.h"
-#include "platform/gpu/Renderer.h"
+#include "platform/sdl/ClassicCompositor.h"
+#include "platform/sdl/Handles.h"
+#include "platform/sdl/Renderer.h"
 
-namespace platform {
+namespace platform::sdl {
 
 class SdlPlatform : public Platform {
  public:
@@ -32,36 +34,34 @@ class SdlPlatform : public Platform {
   // `quitAfter` ends the loop once it is saved.
   void ScheduleScreenshot(int frame, std::string path, bool quitAfter = false);
 
-  SDL_Window* window() const { return iWindow; }
-  SDL_Renderer* sdlRenderer() const { return iSdlRenderer; }
-  gpu::Renderer& renderer() { return *iRenderer; }
+  SDL_Window* window() const { return iWindow.get(); }
+  SDL_Renderer* sdlRenderer() const { return iSdlRenderer.get(); }
+  Renderer& renderer() { return *iRenderer; }
 
  protected:
   void Render() override;
 
  private:
+  // Keeps SDL's subsystems up for as long as the platform's handles live.
+  struct Subsystems {
+    bool up = false;
+    ~Subsystems();
+  };
+
   SdlPlatform() = default;
   void HandleEvent(const SDL_Event& e);
   void MouseEvent(const std::string& type, double x, double y);
-  void DrawClassicLayer();
-  void DropClassicLayer();
-  double FrameInterval();
 
-  SDL_Window* iWindow = nullptr;
-  SDL_Renderer* iSdlRenderer = nullptr;
-  std::unique_ptr<gpu::Renderer> iRenderer;
+  Subsystems iSubsystems;  // first member: released last
+  WindowPtr iWindow;
+  RendererPtr iSdlRenderer;
+  std::unique_ptr<Renderer> iRenderer;
+  std::unique_ptr<ClassicCompositor> iClassic;
   uint32_t iStartTicks = 0;
   bool iRunning = false;
   bool iMouseDown = false;
   std::map<SDL_FingerID, int> iFingers;  // SDL finger -> touch id (0 is the mouse)
   int iNextFingerId = 1;
-
-  // The classic layer, drawn into a cairo surface and shown through one texture.
-  cairo_surface_t* iClassicSurface = nullptr;
-  SDL_Texture* iClassicTexture = nullptr;
-  std::vector<uint32_t> iClassicStraight;
-  bool iClassicEmpty = true;
-  bool iClassicLost = false;
 
   struct Shot {
     int frame;
@@ -71,4 +71,4 @@ class SdlPlatform : public Platform {
   std::vector<Shot> iShots;
 };
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -1,4 +1,4 @@
-#include "platform/Screenshot.h"
+#include "platform/sdl/Screenshot.h"
 
 #include <vector>
 
@@ -11,7 +11,7 @@
 #include <stb_image_write.h>
 #pragma GCC diagnostic pop
 
-namespace platform {
+namespace platform::sdl {
 
 SRef<Bitmap> ReadScreenPixels(SDL_Renderer* renderer) {
   int w = 0, h = 0;
@@ -38,6 +38,8 @@ bool SaveBitmapPng(const Bitmap& bitmap, const std::string& path) {
       o[2] = v & 255;
       o[3] = v >> 24;
     }
+  // Screenshots are written at start-up and in tests: speed over size.
+  stbi_write_png_compression_level = 1;
   return stbi_write_png(path.c_str(), w, h, 4, rgba.data(), w * 4) != 0;
 }
 
@@ -46,4 +48,4 @@ bool SaveScreenshot(SDL_Renderer* renderer, const std::string& path) {
   return bmp && SaveBitmapPng(*bmp, path);
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -1,10 +1,10 @@
-#include "platform/gpu/Renderer.h"
+#include "platform/sdl/Renderer.h"
 
 #include <algorithm>
 #include <cmath>
 #include <typeinfo>
 
-namespace platform::gpu {
+namespace platform::sdl {
 
 // Quads of a flattened subtree in the container's own coordinates, with their clips in the
 // same space.
@@ -39,12 +39,11 @@ Renderer::Renderer(SDL_Renderer* renderer) : iR(renderer) {
                                                 SDL_BLENDOPERATION_ADD, SDL_BLENDFACTOR_ONE,
                                                 SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD);
   // Support for custom blend modes shows only when one is set on a texture.
-  if (SDL_Texture* probe = SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)) {
-    if (SDL_SetTextureBlendMode(probe, pm) == 0) {
+  if (TexturePtr probe{SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, 1, 1)}) {
+    if (SDL_SetTextureBlendMode(probe.get(), pm) == 0) {
       iPremultiplied = true;
       iBlendMode = pm;
     }
-    SDL_DestroyTexture(probe);
   }
 }
 
@@ -57,8 +56,6 @@ bool Renderer::handleEvent(const SDL_Event& e) {
 }
 
 void Renderer::dropUploads() {
-  for (auto& [key, u] : iUploads)
-    if (u.tex) SDL_DestroyTexture(u.tex);
   iUploads.clear();
   iLastRoot = nullptr;
   iLastUpload = nullptr;
@@ -300,10 +297,10 @@ void Renderer::flush() {
     // The filter is texture state that takes effect at once, so quads already queued with
     // the other filter are drawn first.
     if (iBatchUpload->scaleMode >= 0) SDL_RenderFlush(iR);
-    SDL_SetTextureScaleMode(iBatchUpload->tex, SDL_ScaleMode(mode));
+    SDL_SetTextureScaleMode(iBatchUpload->tex.get(), SDL_ScaleMode(mode));
     iBatchUpload->scaleMode = mode;
   }
-  SDL_RenderGeometry(iR, iBatchUpload->tex, iVerts.data(), int(iVertCount), iIndices.data(), quads * 6);
+  SDL_RenderGeometry(iR, iBatchUpload->tex.get(), iVerts.data(), int(iVertCount), iIndices.data(), quads * 6);
   ++iDrawCalls;
   iVertCount = 0;
 }
@@ -313,7 +310,6 @@ Renderer::Upload* Renderer::uploadFor(const SRef<Texture>& root, const Bitmap& b
   Upload& u = it->second;
   if (!added && !SameOwner(u.owner, root)) {
     // A new texture where a gone one was.
-    if (u.tex) SDL_DestroyTexture(u.tex);
     u = Upload{};
     added = true;
   }
@@ -326,9 +322,9 @@ Renderer::Upload* Renderer::uploadFor(const SRef<Texture>& root, const Bitmap& b
 bool Renderer::upload(Upload& u, const Bitmap& bitmap) {
   u.version = bitmap.version();  // a failed upload is not retried until the pixels change
   if (!u.tex) {
-    u.tex = SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height());
+    u.tex.reset(SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height()));
     if (!u.tex) return false;
-    SDL_SetTextureBlendMode(u.tex, iBlendMode);
+    SDL_SetTextureBlendMode(u.tex.get(), iBlendMode);
     u.scaleMode = -1;
   }
   const uint32_t* pixels = bitmap.data();
@@ -338,7 +334,7 @@ bool Renderer::upload(Upload& u, const Bitmap& bitmap) {
     pixels = iStraight.data();
   }
   ++iUploadCount;
-  bool ok = SDL_UpdateTexture(u.tex, nullptr, pixels, bitmap.width() * 4) == 0;
+  bool ok = SDL_UpdateTexture(u.tex.get(), nullptr, pixels, bitmap.width() * 4) == 0;
   // Scratch room is kept for small textures only, not for the largest one ever sent.
   if (iStraight.size() > size_t(1024) * 1024) std::vector<uint32_t>().swap(iStraight);
   return ok;
@@ -354,7 +350,6 @@ void Renderer::sweep() {
       dead = !t || t->disposed();
     }
     if (dead) {
-      if (u.tex) SDL_DestroyTexture(u.tex);
       it = iUploads.erase(it);
     } else {
       ++it;
@@ -362,4 +357,4 @@ void Renderer::sweep() {
   }
 }
 
-}  // namespace platform::gpu
+}  // namespace platform::sdl

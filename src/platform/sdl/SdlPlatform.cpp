@@ -1,0 +1,174 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <cstdio>
+
+#include "platform/sdl/Screenshot.h"
+
+namespace platform::sdl {
+
+namespace {
+constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+}
+
+SdlPlatform::Subsystems::~Subsystems() {
+  if (up) SDL_QuitSubSystem(SUBSYSTEMS);
+}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Open(int width, int height, std::string* error) {
+  auto fail = [&](const char* what) {
+    if (error) *error = std::string(what) + ": " + SDL_GetError();
+    return nullptr;
+  };
+  if (width < 1 || height < 1) {
+    SDL_SetError("bad window size %dx%d", width, height);
+    return fail("window");
+  }
+  std::unique_ptr<SdlPlatform> p(new SdlPlatform());
+  if (SDL_InitSubSystem(SUBSYSTEMS) != 0) return fail("SDL_Init");
+  p->iSubsystems.up = true;
+  // Frames are paced by the loop, never by the display.
+  SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  p->iWindow.reset(
+      SDL_CreateWindow("Tolvaran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN));
+  if (!p->iWindow) return fail("window");
+  p->iSdlRenderer.reset(SDL_CreateRenderer(p->iWindow.get(), -1, SDL_RENDERER_ACCELERATED));
+  if (!p->iSdlRenderer) p->iSdlRenderer.reset(SDL_CreateRenderer(p->iWindow.get(), -1, SDL_RENDERER_SOFTWARE));
+  if (!p->iSdlRenderer) return fail("renderer");
+  p->iRenderer = std::make_unique<Renderer>(p->iSdlRenderer.get());
+  p->iClassic = std::make_unique<ClassicCompositor>(*p->iRenderer);
+  p->SetStageSize(width, height);
+  // The clock starts once the window is ready, so that opening it takes no game time.
+  p->iStartTicks = SDL_GetTicks();
+  return p;
+}
+
+SdlPlatform::~SdlPlatform() = default;
+
+int SdlPlatform::GetTimer() const { return int(SDL_GetTicks() - iStartTicks); }
+
+void SdlPlatform::ScheduleScreenshot(int frame, std::string path, bool quitAfter) {
+  iShots.push_back({frame, std::move(path), quitAfter});
+}
+
+int SdlPlatform::Run() {
+  iRunning = true;
+  while (iRunning) {
+    int wait = NextWakeDelay();
+    SDL_Event e;
+    bool got = wait > 0 ? SDL_WaitEventTimeout(&e, wait) == 1 : SDL_PollEvent(&e) == 1;
+    while (got) {
+      HandleEvent(e);
+      got = SDL_PollEvent(&e) == 1;
+    }
+    if (!iRunning) break;
+    Turn();
+  }
+  return 0;
+}
+
+void SdlPlatform::MouseEvent(const std::string& type, double x, double y) {
+  classic::MouseEvent e(type, x, y);
+  stage().dispatchEvent(e);
+}
+
+void SdlPlatform::HandleEvent(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_QUIT:
+      iRunning = false;
+      break;
+    case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) QueueInput([this] { SetActive(true); });
+      else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) QueueInput([this] { SetActive(false); });
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
+      bool down = e.type == SDL_KEYDOWN;
+      int code = int(e.key.keysym.sym);
+      QueueInput([this, down, code] { Key(down, code); });
+      break;
+    }
+    // Mouse events that SDL makes up from touches are left out: the fingers come on their own.
+    case SDL_MOUSEBUTTONDOWN: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
+      iMouseDown = true;
+      double x = e.button.x, y = e.button.y;
+      QueueInput([this, x, y] {
+        EnqueueTouch(0, gpu::TouchPhase::Began, x, y);
+        MouseEvent(classic::NativeStage::MOUSE_DOWN, x, y);
+      });
+      break;
+    }
+    case SDL_MOUSEMOTION: {
+      if (e.motion.which == SDL_TOUCH_MOUSEID) break;
+      double x = e.motion.x, y = e.motion.y;
+      gpu::TouchPhase phase = iMouseDown ? gpu::TouchPhase::Moved : gpu::TouchPhase::Hover;
+      QueueInput([this, x, y, phase] {
+        EnqueueTouch(0, phase, x, y);
+        MouseEvent(classic::NativeStage::MOUSE_MOVE, x, y);
+      });
+      break;
+    }
+    case SDL_MOUSEBUTTONUP: {
+      if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !iMouseDown) break;
+      iMouseDown = false;
+      double x = e.button.x, y = e.button.y;
+      QueueInput([this, x, y] {
+        EnqueueTouch(0, gpu::TouchPhase::Ended, x, y);
+        MouseEvent(classic::NativeStage::MOUSE_UP, x, y);
+      });
+      break;
+    }
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP: {
+      int w = 0, h = 0;
+      SDL_GetWindowSize(iWindow.get(), &w, &h);
+      double x = e.tfinger.x * w, y = e.tfinger.y * h;
+      auto it = iFingers.find(e.tfinger.fingerId);
+      int id;
+      gpu::TouchPhase phase;
+      if (e.type == SDL_FINGERDOWN) {
+        if (it == iFingers.end()) it = iFingers.emplace(e.tfinger.fingerId, iNextFingerId++).first;
+        id = it->second;
+        phase = gpu::TouchPhase::Began;
+      } else if (it != iFingers.end()) {
+        id = it->second;
+        phase = e.type == SDL_FINGERUP ? gpu::TouchPhase::Ended : gpu::TouchPhase::Moved;
+        if (e.type == SDL_FINGERUP) iFingers.erase(it);
+      } else {
+        break;
+      }
+      QueueInput([this, id, phase, x, y] { EnqueueTouch(id, phase, x, y); });
+      break;
+    }
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      iRenderer->handleEvent(e);
+      iClassic->deviceLost();
+      break;
+    default:
+      break;
+  }
+}
+
+void SdlPlatform::Render() {
+  SDL_Renderer* r = iSdlRenderer.get();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  if (gpuStage()) iRenderer->render(*gpuStage());
+  iClassic->draw(*this);
+
+  for (auto it = iShots.begin(); it != iShots.end();) {
+    if (it->frame != frameCount()) {
+      ++it;
+      continue;
+    }
+    if (!SaveScreenshot(r, it->path))
+      std::fprintf(stderr, "screenshot %s failed: %s\n", it->path.c_str(), SDL_GetError());
+    if (it->quitAfter) Quit();
+    it = iShots.erase(it);
+  }
+  SDL_RenderPresent(r);
+}
+
+}  // namespace platform::sdl
