@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -363,6 +364,36 @@ void SFileSystem::DeleteFile(const std::string& aFileName, const std::string& aD
   if (!fs::exists(fs::symlink_status(r.path, ec))) return;
   if (!fs::remove(r.path, ec) || ec)
     SLoger::ERROR("SFileStream.DeleteFile -> cannot delete " + r.path + ": " + ec.message());
+}
+
+std::string SFileSystem::KeepAside(const std::string& aFileName, const std::string& aDirID) {
+  if (aFileName.empty()) return {};
+  Resolved r = Resolve(FolderOf(aDirID), aFileName);
+  if (!r.error.empty()) {
+    SLoger::ERROR("SFileStream.KeepAside -> " + r.error);
+    return {};
+  }
+  for (int n = 1; n < 1000; ++n) {
+    const std::string suffix = ".bad-" + std::to_string(n);
+    const std::string to = r.path + suffix;
+    if (::renameat2(AT_FDCWD, r.path.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) {
+      SyncFolder(fs::path(r.path).parent_path());
+      return aFileName + suffix;
+    }
+    if (errno != EEXIST) {
+      SLoger::ERROR("SFileStream.KeepAside -> " + Errno("cannot rename", r.path));
+      return {};
+    }
+  }
+  SLoger::ERROR("SFileStream.KeepAside -> no free name beside " + r.path);
+  return {};
+}
+
+bool SFileSystem::Exists(const std::string& aFileName, const std::string& aDirID) const {
+  if (aFileName.empty()) return false;
+  Resolved r = Resolve(FolderOf(aDirID), aFileName);
+  std::error_code ec;
+  return r.error.empty() && fs::exists(fs::symlink_status(r.path, ec));
 }
 
 }  // namespace SDK::GAME

@@ -33,6 +33,10 @@ class SFileSystem {
                   const std::string& aDirID);
   SFileData GetFile(const std::string& aFileName, const std::string& aTypeFile, const std::string& aDirID);
   void DeleteFile(const std::string& aFileName, const std::string& aDirID);
+  // Renames the file to "<name>.bad-<n>" beside it, never over an existing file; gives the
+  // new name, or an empty text when the file could not be moved.
+  std::string KeepAside(const std::string& aFileName, const std::string& aDirID);
+  bool Exists(const std::string& aFileName, const std::string& aDirID) const;
 
   const std::string& storagePath() const { return iStoragePath; }
   const std::string& applicationPath() const { return iApplicationPath; }
