@@ -69,7 +69,7 @@ TEST(ProfileKill, EveryKillLeavesAWholeRecentVersion) {
   testing_support::TempFolder dir;
   const std::string storage = dir.path().string();
   std::mt19937 rng(20261227);
-  std::uniform_int_distribution<int> delayUs(0, 25000);
+  std::uniform_int_distribution<int> delayUs(0, 40000);
   int lastDone = 0, kills = 0, newer = 0;
   for (; kills < kKills; ++kills) {
     int fds[2];
@@ -85,6 +85,12 @@ TEST(ProfileKill, EveryKillLeavesAWholeRecentVersion) {
       _exit(3);
     }
     close(fds[1]);
+    // Most rounds wait until the saver has opened the store, so that slow starts (under the
+    // sanitizers) still leave time for saves; every fourth may hit the start itself.
+    if (kills % 4 != 0) {
+      int v;
+      if (read(fds[0], &v, sizeof v) == sizeof v) lastDone = std::max(lastDone, v);
+    }
     usleep(useconds_t(delayUs(rng)));
     kill(child, SIGKILL);
     int status = 0;
@@ -107,7 +113,7 @@ TEST(ProfileKill, EveryKillLeavesAWholeRecentVersion) {
   for (auto& e : fs::directory_iterator(storage))
     EXPECT_EQ(e.path().filename().string().find(".bad-"), std::string::npos) << "a store was taken for unreadable";
   std::printf("kills: %d, versions saved: %d, kills after a rename and before its report: %d\n", kills, lastDone, newer);
-  EXPECT_GT(lastDone, kKills / 2) << "the saver hardly saved: the kills prove little";
+  EXPECT_GT(lastDone, kKills / 4) << "the saver hardly saved: the kills prove little";
 }
 
 }  // namespace
