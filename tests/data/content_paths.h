@@ -1,0 +1,15 @@
+#pragma once
+// Where the data tests find the project's source files.
+#include <cstdlib>
+#include <string>
+
+namespace content {
+
+inline std::string sourceDir() {
+  const char* dir = std::getenv("TOLVARAN_SOURCE_DIR");
+  return dir && *dir ? std::string(dir) + "/" : std::string();
+}
+
+inline std::string sourcePath(const std::string& rel) { return sourceDir() + rel; }
+
+}  // namespace content
