@@ -12,4 +12,7 @@ inline std::string sourceDir() {
 
 inline std::string sourcePath(const std::string& rel) { return sourceDir() + rel; }
 
+// Number of samples an OGG Vorbis file decodes to; 0 when it does not decode.
+long decodedSamples(const std::string& path);
+
 }  // namespace content

@@ -21,6 +21,14 @@ namespace {
 
 #include "content_paths.h"
 
+long content::decodedSamples(const std::string& path) {
+  int channels = 0, rate = 0;
+  short* out = nullptr;
+  int n = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &out);
+  free(out);
+  return n > 0 ? n : 0;
+}
+
 namespace {
 
 struct Decoded {
