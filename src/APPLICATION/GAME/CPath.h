@@ -1,0 +1,73 @@
+#pragma once
+// One line of a board: its race, its train schedule, its semaphores and the forks whose
+// junction is its last race point.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "APPLICATION/DATA/CInfoLevel.h"
+#include "APPLICATION/GAME/CSimafor.h"
+
+namespace APPLICATION::GAME {
+
+class CFork;
+class CVagon;
+
+class CPath {
+ public:
+  static constexpr int NUM_VAGON_DEFAULT = 3;
+
+  struct QForkInfo {
+    CFork* iFork;
+    int iPoint;
+  };
+
+  // `aDifficult` is the game's difficulty (0 easy, 1 normal, 2 hard).
+  CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel& aLevel, int aDifficult);
+
+  const DATA::Race& iRace;
+  int iNumPath;
+  bool iSkipTrain = false;
+
+  int iTimer() const { return iTimerValue; }
+  void iTimer(int v) { iTimerValue = v; }
+  int iNumTrain() const { return iNumTrainValue; }
+  void iNumTrain(int v) { iNumTrainValue = v; }
+
+  void InitSimafors(const std::vector<DATA::CInfoSimafor>& aList);
+  void AddFork(CFork* aFork);
+  CSimafor* IsCanSimafor(double aNow, double aNext) const;
+  bool IsCanFork(double aNow, double aNext, CVagon& aCar) const;
+  int GetNumVagon();
+  void CalcTime();
+  CSimafor* GetSimaforByRecName(int aID) const;
+  const std::string& GetID() const { return iInfo.id; }
+  const std::vector<std::unique_ptr<CSimafor>>& GetListSimafor() const { return iListSimafor; }
+  const DATA::CInfoLine& GetInfo() const { return iInfo; }
+  int GetPoint(const platform::Point& p) const { return DATA::CInfoLevel::FindPoint(iRace, p); }
+  double GetDifficultMutator() const { return iDifficultMutator; }
+  // Whole seconds until the next train, as the countdown shows them; -1 once the last train
+  // has entered (or for a line without countdown).
+  int CountdownSeconds() const;
+  bool HasCountdown() const { return !iSkipTrain && iInfo.train > 0; }
+  void Replay();
+  void Free() { iForks.clear(); }
+
+ private:
+  void ReadSchedule();
+
+  const DATA::CInfoLine& iInfo;
+  int iFPS;
+  int iDifficult;
+  int iTimerValue = 0;
+  int iNumTrainValue = 0;
+  std::vector<std::unique_ptr<CSimafor>> iListSimafor;
+  std::vector<QForkInfo> iForks;
+  std::vector<int> iListVagon;
+  int iCurVagon = 0;
+  std::vector<int> iListTime;
+  int iCurTime = 0;
+  double iDifficultMutator = 1;
+};
+
+}  // namespace APPLICATION::GAME
