@@ -6,6 +6,7 @@
 #include <string>
 
 #include "GameApp.h"
+#include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
 
 int main(int argc, char** argv) {
@@ -33,6 +34,14 @@ int main(int argc, char** argv) {
   if (!sdl) {
     std::fprintf(stderr, "tolvaran: cannot open the window: %s\n", error.c_str());
     return 1;
+  }
+  // Without an output the game runs silent.
+  auto audio = platform::sdl::SdlAudioDevice::Open(&error);
+  if (audio) {
+    platform::AudioDevice::SetCurrent(audio.get());
+    sdl->AddLoopService(audio);
+  } else {
+    std::fprintf(stderr, "tolvaran: no sound: %s\n", error.c_str());
   }
   if (!shot.empty()) sdl->ScheduleScreenshot(shotFrame, shot, true);
   auto app = platform::Create<GameApp>();

@@ -6,13 +6,14 @@
 #include <memory>
 
 #include "platform/AudioDevice.h"
+#include "platform/LoopService.h"
 #include "platform/audio/Mixer.h"
 
 namespace platform::audio {
 
 class MixerChannel;
 
-class MixerDevice : public AudioDevice {
+class MixerDevice : public AudioDevice, public LoopService {
  public:
   explicit MixerDevice(int aRate = 44100);
   ~MixerDevice() override;
@@ -22,9 +23,9 @@ class MixerDevice : public AudioDevice {
   SRef<AudioSound> Decode(const std::vector<std::uint8_t>&, const std::string&) override { return nullptr; }
 
   // Main thread: delivers the completions the audio thread has queued.
-  void Poll();
+  void Poll() override;
   // Milliseconds until notices may wait: soon while voices play, never otherwise.
-  int NextWakeDelay() const { return iCore->mixer.busyVoices() > 0 ? 10 : -1; }
+  int NextWakeDelay() const override { return iCore->mixer.busyVoices() > 0 ? 10 : -1; }
 
   struct Core {
     explicit Core(int rate) : mixer(rate) {}
