@@ -10,6 +10,8 @@
 #include "platform/FakePlatform.h"
 #include "platform/sdl/SdlAudioDevice.h"
 
+#include <SDL.h>
+
 using platform::sdl::SdlAudioDevice;
 using SDK::DEBUG::SLoger;
 using SDK::SOUND::SSoundManager;
@@ -27,6 +29,7 @@ std::vector<std::uint8_t> Fixture(const std::string& name) {
 TEST(SdlAudioDevice, PlaysADecodedFileToItsCompletionNotice) {
   SSoundManager::ResetForTests();
   testing_support::LogRecorder log;
+  SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);  // headless unless a driver is chosen
   platform::FakePlatform fp;
   std::string error;
   auto dev = SdlAudioDevice::Open(&error);
