@@ -151,6 +151,11 @@ TEST(Mixer, GainChangesGlideWithoutSteps) {
   EXPECT_EQ(d[1022], 0.f);
   EXPECT_EQ(Completions(m), 0);
   EXPECT_EQ(m.busyVoices(), 0);
+  // A play resumed in the middle of the sound glides in as well.
+  m.Start(Constant(44100, 1.f), 1000, 1, 1.f);
+  auto& e = out.Mix(m, 512);
+  EXPECT_LE(e[0], step * 1.01f);
+  EXPECT_FLOAT_EQ(e[1022], 1.f);
 }
 
 TEST(Mixer, VoicesSumAndClip) {

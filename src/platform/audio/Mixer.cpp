@@ -97,7 +97,9 @@ void Mixer::Apply(const Command& c) {
     v.gen = c.gen;
     v.pos = c.start;
     v.plays = c.plays;
-    v.gain = v.target = c.volume;
+    v.target = c.volume;
+    // A play resumed mid-sound glides in; one from the start begins as the sound does.
+    v.gain = c.start > 0 ? 0.f : c.volume;
     v.paused = v.stopping = false;
     iPos[size_t(c.slot)].store(v.pos, std::memory_order_relaxed);
     iPosGen[size_t(c.slot)].store(v.gen, std::memory_order_release);
