@@ -2,15 +2,14 @@
 #include <map>
 #include <string>
 
-#include "SDK/CORE/IDisplay.h"
 #include "SDK/CORE/SBitmapBase.h"
-#include "SDK/CORE/SWatchers.h"
+#include "SDK/CORE/SDesignUnits.h"
 
 namespace SDK::CORE {
 
 // A picture in design units. It undoes the texture density cap and the transparent border
 // of its texture, so that _x and _y name the picture's own corner.
-class SBitmap : public SBitmapBase, public IDisplay, public IDispose {
+class SBitmap : public SDesignUnits<SBitmapBase> {
   S_CLASS(SBitmap, SBitmapBase, "SDK.CORE")
 
   static double MAX_SCALE_BITMAPDATA;
@@ -22,57 +21,14 @@ class SBitmap : public SBitmapBase, public IDisplay, public IDispose {
   SBitmap(std::shared_ptr<STexture> texture, std::string id, const std::string& pixelSnapping = "auto",
           bool smoothing = false);
 
-  double _x() const override { return iX; }
-  void _x(double v) override;
-  double _y() const override { return iY; }
-  void _y(double v) override;
-  double _scale() const override { return iScale; }
-  void _scale(double v) override;
-  double _width() const override;
-  void _width(double v) override;
-  double _height() const override;
-  void _height(double v) override;
-  double _mouseX() const override { return SBitmapBase::_mouseX(); }
-  double _mouseY() const override { return SBitmapBase::_mouseY(); }
-  double _alpha() const override { return alpha(); }
-  void _alpha(double v) override { alpha(v); }
-  double _rotation() const override;
-  void _rotation(double v) override;
-  bool visible() const override { return Image::visible(); }
-  void visible(bool v) override;
-  SRect _scrollRect() const override { return SBitmapBase::_scrollRect(); }
   void _scrollRect(SRect r) override;
-  double _globalX() const override;
-  void _globalX(double v) override;
-  double _globalY() const override;
-  void _globalY(double v) override;
-  double _globalRealX() const override;
-  void _globalRealX(double v) override;
-  double _globalRealY() const override;
-  void _globalRealY(double v) override;
-  double x() const override { return Image::x(); }
-  void x(double v) override { Image::x(v); }
-  double y() const override { return Image::y(); }
-  void y(double v) override { Image::y(v); }
-  SSprite* _parent() const override;
-  bool _globalVisible() const override;
+  SRect _scrollRect() const override { return SBitmapBase::_scrollRect(); }
 
   virtual platform::SRef<SBitmap> Clone(bool full = false);
   void _mouseEnabled(bool v) { touchable(v); }
   const std::shared_ptr<STexture>& _texture() const { return iTexture; }
   void _texture(std::shared_ptr<STexture> t);
   const std::string& _id() const { return iID; }
-
-  const platform::SValue& _userData() const { return iUserData; }
-  void _userData(platform::SValue v) { iUserData = std::move(v); }
-  void toRoundPos();
-  void isRoundPos(bool v);
-  virtual void WatchChangePos(const platform::SValue& id, WatchCallback onX, WatchCallback onY = nullptr);
-  virtual void WatchVisible(const platform::SValue& id, WatchCallback onVisible, bool watchStage = true);
-
-  void Free() override;
-  void dispose() override;
-  bool _isRunDispose() const override { return isRunDispose; }
 
   double scaleBD() const { return iScaleBD; }
 
@@ -81,17 +37,17 @@ class SBitmap : public SBitmapBase, public IDisplay, public IDispose {
   void ResetOffset();
   void TurnOffset();
 
-  double iX = 0, iY = 0, iScale = 1, iScaleBD = 1;
+  double OffsetPxX() const override { return iDx; }
+  double OffsetPxY() const override { return iDy; }
+  double BorderPxX() const override { return iPx; }
+  double BorderPxY() const override { return iPy; }
+  double UnitScale() const override { return iScaleBD; }
+  void OnRotated() override;
+  void ReleaseOwned() override { iTexture.reset(); }
+
+  double iScaleBD = 1;
   std::string iID;
   double iPx = 0, iPy = 0, iDistP = 0, iUgolP = 0, iDx = 0, iDy = 0;
-  bool isRunDispose = false;
-  platform::SValue iUserData;
-  WatchState iWatch;
-  bool iIsRoundPos;
-
- private:
-  void SubscribeStage(bool on);
-  platform::ListenerId iStageAdded = 0, iStageRemoved = 0;
 };
 
 }  // namespace SDK::CORE

@@ -1,6 +1,7 @@
 #include "SDK/CORE/SBitmapBase.h"
 
 #include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SDesignUnits.h"
 #include "platform/Platform.h"
 
 namespace SDK::CORE {
@@ -29,12 +30,8 @@ SBitmapBase::SBitmapBase(std::shared_ptr<STexture> texture, const std::string&, 
     filter(sTextureSmoothing == "none" ? platform::gpu::TextureFilter::None : platform::gpu::TextureFilter::Bilinear);
 }
 
-double SBitmapBase::_mouseX() const {
-  return (platform::Platform::Pointer().x - localToGlobal({0, 0}).x) / SApplication::SCALE;
-}
-double SBitmapBase::_mouseY() const {
-  return (platform::Platform::Pointer().y - localToGlobal({0, 0}).y) / SApplication::SCALE;
-}
+double SBitmapBase::_mouseX() const { return PointerOffsetX(*this); }
+double SBitmapBase::_mouseY() const { return PointerOffsetY(*this); }
 
 void SBitmapBase::_scrollRect(SRect r) {
   iScrollRect = r;

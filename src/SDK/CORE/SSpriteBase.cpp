@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SDesignUnits.h"
 #include "platform/Platform.h"
 
 namespace SDK::CORE {
@@ -14,12 +15,8 @@ using platform::gpu::TouchPhase;
 platform::Point SSpriteBase::sHelperPoint;
 platform::Rect SSpriteBase::sHelperRect;
 
-double SSpriteBase::_mouseX() const {
-  return (platform::Platform::Pointer().x - localToGlobal({0, 0}).x) / SApplication::SCALE;
-}
-double SSpriteBase::_mouseY() const {
-  return (platform::Platform::Pointer().y - localToGlobal({0, 0}).y) / SApplication::SCALE;
-}
+double SSpriteBase::_mouseX() const { return PointerOffsetX(*this); }
+double SSpriteBase::_mouseY() const { return PointerOffsetY(*this); }
 
 platform::ListenerId SSpriteBase::addEventListener(const std::string& type, platform::Listener listener) {
   if (iListEvent.count(type)) return 0;

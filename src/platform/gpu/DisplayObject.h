@@ -35,7 +35,8 @@ class DisplayObject : public Object, public EventDispatcher {
   double alpha() const { return iAlpha; }
   void alpha(double v) { iAlpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
   bool visible() const { return iVisible; }
-  void visible(bool v) { iVisible = v; }
+  // Virtual so that drawables with visibility watchers hear every change.
+  virtual void visible(bool v) { iVisible = v; }
   bool touchable() const { return iTouchable; }
   void touchable(bool v) { iTouchable = v; }
   const std::string& name() const { return iName; }

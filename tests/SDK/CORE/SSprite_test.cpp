@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "SDK/CORE/SBitmap.h"
+
 #include <string>
 #include <vector>
 
@@ -291,3 +293,36 @@ TEST_F(SpriteTest, ReleasedObjectsTakeNoTouches) {
 }
 
 }  // namespace
+
+// Containers and images share one design-unit layer: the watchers of either kind hear a
+// visibility change made through the display-list type, and their stage handlers follow
+// the kind's own subscription rule.
+TEST_F(SpriteTest, VisibilityWatchersHearChangesThroughTheDisplayListType) {
+  auto holder = Create<SSprite>();
+  root->addChild(holder);
+  auto sprite = Create<SSprite>();
+  auto bitmap = Create<SBitmap>(std::make_shared<STexture>(platform::gpu::Texture::FromBitmap(platform::Bitmap::Make(4, 4)), nullptr, ""), "pic");
+  for (platform::gpu::DisplayObject* o : {static_cast<platform::gpu::DisplayObject*>(sprite.get()),
+                                          static_cast<platform::gpu::DisplayObject*>(bitmap.get())}) {
+    holder->addChild(o->Self<platform::gpu::DisplayObject>());
+    auto* units = dynamic_cast<IDisplay*>(o);
+    int calls = 0;
+    if (o == sprite.get()) sprite->WatchVisible(1, [&](const platform::SValue&) { ++calls; });
+    else bitmap->WatchVisible(1, [&](const platform::SValue&) { ++calls; });
+    o->visible(false);
+    EXPECT_EQ(calls, 1) << o->QualifiedClassName();
+    EXPECT_FALSE(units->_globalVisible());
+    o->visible(true);
+    holder->removeChild(o);
+    EXPECT_EQ(calls, 3) << "leaving the stage is heard: " << o->QualifiedClassName();
+  }
+  // An image keeps its own listener of a stage type next to the watcher's.
+  int own = 0;
+  bitmap->addEventListener(platform::gpu::ADDED_TO_STAGE, [&](platform::Event&) { ++own; });
+  holder->addChild(bitmap);
+  EXPECT_EQ(own, 1);
+  bitmap->WatchVisible(1, nullptr);
+  holder->removeChild(bitmap.get());
+  holder->addChild(bitmap);
+  EXPECT_EQ(own, 2) << "removing the watcher left the image's own listener";
+}
