@@ -225,7 +225,46 @@ TEST_P(RendererTest, FlattenedContainerDrawsItsSnapshotWherever) {
   flat->unflatten();
   Draw(*root);
   EXPECT_TRUE(Near(At(45, 5), kGreen));
-  EXPECT_FALSE(flat->iFlatCache) << "the snapshot goes with the flattening";
+  EXPECT_FALSE(renderer->hasFlatCache(*flat)) << "the snapshot goes with the flattening";
+}
+
+// A drawable kind of its own, made outside the renderer: a bar of two cells of one page,
+// each with its own tint, the way glyph runs hand over their quads.
+struct TwoCellBar : DisplayObject {
+  explicit TwoCellBar(SRef<Texture> page) : page(std::move(page)) {}
+  void draw(QuadBatch& batch) const override {
+    batch.add(page, {0, 0, 10, 10}, {0, 0, 20, 20}, TextureFilter::None, 0xFF0000);
+    batch.add(page, {10, 0, 10, 10}, {20, 0, 20, 20}, TextureFilter::None, 0x0000FF);
+  }
+  Rect getBounds(const DisplayObject* space) const override {
+    return getTransformationMatrix(space).transformRect({0, 0, 40, 20});
+  }
+  SRef<Texture> page;
+};
+
+TEST_P(RendererTest, TintsMultiplyTheTextureAndNewKindsDrawThroughTheBatch) {
+  auto root = Create<Container>();
+  auto white = AddImage(*root, Solid(10, 10, WHITE), 0, 0);
+  white->tint(0x00FF00);
+  auto halfWhite = AddImage(*root, Solid(10, 10, 0x80FFFFFF), 20, 0);
+  halfWhite->tint(0xFF0000);
+  auto faded = AddImage(*root, Solid(10, 10, 0xFFFFFFFF), 40, 0);
+  faded->tint(0x0000FF);
+  faded->alpha(0.5);
+  auto page = Bitmap::Make(20, 10, true, WHITE);
+  page->fillRect({10, 0, 10, 10}, 0xFF808080);
+  auto bar = Create<TwoCellBar>(Texture::FromBitmap(page));
+  bar->x(60);
+  bar->y(40);
+  root->addChild(bar);
+  Draw(*root);
+  EXPECT_TRUE(Near(At(5, 5), kGreen)) << "white tinted green";
+  EXPECT_TRUE(Near(At(25, 5), {128, 0, 0})) << "half-transparent white tinted red, over black";
+  EXPECT_TRUE(Near(At(45, 5), {0, 0, 128})) << "tinted blue and faded to half";
+  EXPECT_TRUE(Near(At(70, 50), {255, 0, 0})) << "first cell of the new kind, tinted red";
+  EXPECT_TRUE(Near(At(90, 50), {0, 0, 128})) << "second cell: grey tinted blue";
+  EXPECT_TRUE(Near(At(105, 50), kBlack));
+  EXPECT_EQ(renderer->lastDrawCalls(), 4) << "the bar's two quads share one call";
 }
 
 struct BatchCase {

@@ -104,7 +104,6 @@ void Container::dispose() {
   // may change it.
   auto children = iChildren;
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->dispose();
-  iFlatCache.reset();
   DisplayObject::dispose();
 }
 

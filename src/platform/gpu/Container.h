@@ -38,9 +38,6 @@ class Container : public DisplayObject {
   void dispose() override;
   bool isContainer() const override { return true; }
 
-  // Renderer cache of a flattened subtree (opaque to the tree).
-  std::shared_ptr<void> iFlatCache;
-
  protected:
   void onStageChanged(bool added) override;
 

@@ -12,6 +12,7 @@
 namespace platform::gpu {
 
 class Container;
+class QuadBatch;
 class Stage;
 
 inline const std::string ADDED_TO_STAGE = "addedToStage";
@@ -77,7 +78,9 @@ class DisplayObject : public Object, public EventDispatcher {
   // ancestors), stopping when a listener stops the event.
   static void DispatchChain(Event& e, const std::vector<SRef<DisplayObject>>& chain);
 
-  // Draw-state hooks for the renderer.
+  // Hands the object's own geometry to the renderer; a container's children are drawn by
+  // the renderer itself.
+  virtual void draw(QuadBatch&) const {}
   virtual bool isContainer() const { return false; }
 
  protected:

@@ -18,6 +18,11 @@ DisplayObject* Image::hitTest(Point local) {
   return Rect{0, 0, iW, iH}.contains(local.x, local.y) ? this : nullptr;
 }
 
+void Image::draw(QuadBatch& batch) const {
+  if (!iTexture || iW <= 0 || iH <= 0) return;
+  batch.add(iTexture, {0, 0, iTexture->width(), iTexture->height()}, {0, 0, iW, iH}, iFilter, iTint);
+}
+
 void Image::dispose() {
   // The texture belongs to whoever made it.
   iTexture.reset();

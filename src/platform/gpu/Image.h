@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/gpu/DisplayObject.h"
+#include "platform/gpu/QuadBatch.h"
 #include "platform/gpu/Texture.h"
 
 namespace platform::gpu {
@@ -18,6 +19,11 @@ class Image : public DisplayObject {
   double frameHeight() const { return iH; }
   TextureFilter filter() const { return iFilter; }
   void filter(TextureFilter f) { iFilter = f; }
+  // Straight 0xRRGGBB multiplied into the texture's colour (coloured text, tinted art).
+  uint32_t tint() const { return iTint; }
+  void tint(uint32_t rgb) { iTint = rgb & 0xFFFFFF; }
+
+  void draw(QuadBatch& batch) const override;
 
   Rect getBounds(const DisplayObject* targetSpace) const override;
   DisplayObject* hitTest(Point local) override;
@@ -27,6 +33,7 @@ class Image : public DisplayObject {
   SRef<Texture> iTexture;
   double iW = 0, iH = 0;
   TextureFilter iFilter = TextureFilter::Bilinear;
+  uint32_t iTint = NO_TINT;
 };
 
 }  // namespace platform::gpu

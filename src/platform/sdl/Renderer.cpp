@@ -2,25 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <typeinfo>
 
 namespace platform::sdl {
-
-// Quads of a flattened subtree in the container's own coordinates, with their clips in the
-// same space.
-struct Renderer::FlatCache {
-  struct Quad {
-    SRef<Texture> root;
-    TextureFilter filter;
-    int clip;  // index into clips, -1 for none
-    float xs[4], ys[4];
-    float u0, v0, u1, v1;
-    float alpha;
-  };
-  unsigned generation = 0;
-  std::vector<Quad> quads;
-  std::vector<Rect> clips;
-};
 
 namespace {
 
@@ -28,7 +11,8 @@ inline bool SameRect(const SDL_Rect& a, const SDL_Rect& b) {
   return a.x == b.x && a.y == b.y && a.w == b.w && a.h == b.h;
 }
 
-inline bool SameOwner(const SWeak<Texture>& a, const SRef<Texture>& b) {
+template <class A, class B>
+inline bool SameOwner(const SWeak<A>& a, const SRef<B>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
@@ -63,18 +47,18 @@ void Renderer::dropUploads() {
   iVertCount = 0;
 }
 
-void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, double alpha, const Clip& clip,
-                    FlatCache& building) {
+void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, double alpha, uint32_t tint,
+                    const Clip& clip, FlatCache& building) {
   FlatCache::Quad q{*src.root, src.filter, clip.on ? clip.index : -1, {}, {}, src.u0, src.v0, src.u1, src.v1,
-                    float(alpha)};
+                    float(alpha), tint};
   for (int i = 0; i < 4; ++i) q.xs[i] = xs[i], q.ys[i] = ys[i];
   building.quads.push_back(std::move(q));
 }
 
 [[gnu::always_inline]] inline void Renderer::emit(const QuadSource& src, const float* xs, const float* ys, double alpha,
-                                                  const Clip& clip, FlatCache* building) {
+                                                  uint32_t tint, const Clip& clip, FlatCache* building) {
   if (building) {
-    keep(src, xs, ys, alpha, clip, *building);
+    keep(src, xs, ys, alpha, tint, clip, *building);
     return;
   }
   const Texture* key = src.root->get();
@@ -97,10 +81,14 @@ void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, dou
     iBatchClip = clip.px;
   }
 
-  if (alpha != iColAlpha) {
-    auto c = Uint8(alpha * 255 + 0.5);
-    iCol = iPremultiplied ? SDL_Color{c, c, c, c} : SDL_Color{255, 255, 255, c};
+  if (alpha != iColAlpha || tint != iColTint) {
+    // Premultiplied content takes the alpha into every channel; the tint multiplies either way.
+    auto a = Uint8(alpha * 255 + 0.5);
+    double k = iPremultiplied ? alpha : 1.0;
+    auto ch = [k](uint32_t c) { return Uint8(double(c) * k + 0.5); };
+    iCol = {ch(tint >> 16 & 255), ch(tint >> 8 & 255), ch(tint & 255), a};
     iColAlpha = alpha;
+    iColTint = tint;
   }
   const SDL_Color col = iCol;
   if (iVertCount + 4 > iVerts.size()) iVerts.resize(std::max<size_t>(iVerts.size() * 2, 4096));
@@ -113,51 +101,34 @@ void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, dou
   ++iQuads;
 }
 
-[[gnu::always_inline]] inline Renderer::Kind Renderer::kindOf(const DisplayObject& obj) {
-  // Remembered per dynamic type: cheaper than a dynamic_cast per object.
-  const std::type_info* type = &typeid(obj);
-  if (type == iLastType) return iLastKind;
-  return kindOfNew(obj, type);
-}
-
-Renderer::Kind Renderer::kindOfNew(const DisplayObject& obj, const std::type_info* type) {
-  Kind kind = Kind::Other;
-  auto it = std::find_if(iKinds.begin(), iKinds.end(), [type](const auto& k) { return k.first == type; });
-  if (it != iKinds.end()) {
-    kind = it->second;
-  } else {
-    if (obj.isContainer()) kind = Kind::Container;
-    else if (dynamic_cast<const Image*>(&obj)) kind = Kind::Image;
-    iKinds.emplace_back(type, kind);
-  }
-  iLastType = type;
-  iLastKind = kind;
-  return kind;
-}
-
-[[gnu::always_inline]] inline void Renderer::drawImage(Image& img, const Matrix& m, double alpha, const Clip& clip,
-                                                       FlatCache* building) {
-  const Texture* tex = img.texture().get();
-  if (!tex) return;
+void Renderer::add(const SRef<Texture>& texture, const Rect& src, const Rect& dst, TextureFilter filter,
+                   uint32_t tint) {
+  const Texture* tex = texture.get();
+  if (!tex || dst.width <= 0 || dst.height <= 0) return;
   if (tex != iSrcTexture) {
-    // Neighbouring images mostly show the same texture: its root and coordinates are kept.
-    const SRef<Texture>* root = &img.texture();
+    // Neighbouring quads mostly show the same texture: its root and scale are kept.
+    const SRef<Texture>* root = &texture;
     while ((*root)->parent()) root = &(*root)->parent();
     const Bitmap* bmp = (*root)->bitmap().get();
     if (!bmp) return;  // disposed
-    const Rect& reg = tex->region();
-    float iw = 1.0f / float(bmp->width()), ih = 1.0f / float(bmp->height());
-    iSrc = {root, bmp, TextureFilter::Bilinear, float(reg.x) * iw, float(reg.y) * ih, float(reg.right()) * iw,
-            float(reg.bottom()) * ih};
+    iSrc.root = root;
+    iSrc.bitmap = bmp;
+    iSrcInvW = 1.0f / float(bmp->width());
+    iSrcInvH = 1.0f / float(bmp->height());
     iSrcTexture = tex;
   }
-  double w = img.frameWidth(), h = img.frameHeight();
-  if (w <= 0 || h <= 0) return;
-  iSrc.filter = img.filter();
-  double rx = m.a * w, ry = m.b * w, dx = m.c * h, dy = m.d * h;
-  float xs[4] = {float(m.tx), float(m.tx + rx), float(m.tx + dx), float(m.tx + rx + dx)};
-  float ys[4] = {float(m.ty), float(m.ty + ry), float(m.ty + dy), float(m.ty + ry + dy)};
-  emit(iSrc, xs, ys, alpha, clip, building);
+  const Rect& reg = tex->region();
+  iSrc.filter = filter;
+  iSrc.u0 = float(reg.x + src.x) * iSrcInvW;
+  iSrc.v0 = float(reg.y + src.y) * iSrcInvH;
+  iSrc.u1 = float(reg.x + src.right()) * iSrcInvW;
+  iSrc.v1 = float(reg.y + src.bottom()) * iSrcInvH;
+  const Matrix& m = iPlace.world;
+  double x0 = m.a * dst.x + m.c * dst.y + m.tx, y0 = m.b * dst.x + m.d * dst.y + m.ty;
+  double rx = m.a * dst.width, ry = m.b * dst.width, dx = m.c * dst.height, dy = m.d * dst.height;
+  float xs[4] = {float(x0), float(x0 + rx), float(x0 + dx), float(x0 + rx + dx)};
+  float ys[4] = {float(y0), float(y0 + ry), float(y0 + dy), float(y0 + ry + dy)};
+  emit(iSrc, xs, ys, iPlace.alpha, tint, *iPlace.clip, iPlace.building);
 }
 
 void Renderer::render(DisplayObject& root) {
@@ -172,12 +143,7 @@ void Renderer::render(DisplayObject& root) {
   SDL_RenderSetClipRect(iR, nullptr);
   iAppliedClipOn = false;
 
-  if (root.visible() && root.alpha() > 0) {
-    Matrix world = root.getTransformationMatrix(nullptr);
-    Kind kind = kindOf(root);
-    if (kind == Kind::Container) drawContainer(static_cast<Container&>(root), world, root.alpha(), Clip{}, nullptr);
-    else if (kind == Kind::Image) drawImage(static_cast<Image&>(root), world, root.alpha(), Clip{}, nullptr);
-  }
+  if (root.visible() && root.alpha() > 0) drawObject(root, root.getTransformationMatrix(nullptr), root.alpha(), Clip{}, nullptr);
   flush();
 
   if (iAppliedClipOn) SDL_RenderSetClipRect(iR, nullptr);
@@ -188,7 +154,20 @@ void Renderer::render(DisplayObject& root) {
   sweep();
 }
 
-void Renderer::drawContainer(Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
+[[gnu::always_inline]] inline void Renderer::drawObject(const DisplayObject& obj, const Matrix& world, double alpha,
+                                                        const Clip& clip, FlatCache* building) {
+  if (obj.isContainer()) {
+    drawContainer(static_cast<const Container&>(obj), world, alpha, clip, building);
+    return;
+  }
+  iPlace.world = world;
+  iPlace.alpha = alpha;
+  iPlace.clip = &clip;
+  iPlace.building = building;
+  obj.draw(*this);
+}
+
+void Renderer::drawContainer(const Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
   Clip inner = clip;
   if (c.clipRect() && !enterClip(w.transformRect(*c.clipRect()), clip, inner, building)) return;
   if (c.isFlattened()) {
@@ -196,18 +175,15 @@ void Renderer::drawContainer(Container& c, const Matrix& w, double alpha, const 
     drawFlatCache(fc, w, alpha, inner, building);
     return;
   }
-  if (c.iFlatCache) c.iFlatCache.reset();  // unflattened since it was cached
   drawChildren(c, w, alpha, inner, building);
 }
 
-void Renderer::drawChildren(Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
+void Renderer::drawChildren(const Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
   for (const auto& child : c.children()) {
-    DisplayObject& ch = *child;
+    const DisplayObject& ch = *child;
     if (!ch.visible()) continue;
     double a = alpha * ch.alpha();
     if (a <= 0) continue;
-    Kind kind = kindOf(ch);
-    if (kind == Kind::Other) continue;  // other leaf kinds draw nothing of their own
     Matrix m;
     if (ch.rotation() == 0) {
       // The local matrix has no skew: half the products of the general case.
@@ -216,8 +192,7 @@ void Renderer::drawChildren(Container& c, const Matrix& w, double alpha, const C
     } else {
       m = ch.transformationMatrix().then(w);
     }
-    if (kind == Kind::Image) drawImage(static_cast<Image&>(ch), m, a, clip, building);
-    else drawContainer(static_cast<Container&>(ch), m, a, clip, building);
+    drawObject(ch, m, a, clip, building);
   }
 }
 
@@ -238,15 +213,23 @@ bool Renderer::enterClip(const Rect& r, const Clip& outer, Clip& inner, FlatCach
   return true;
 }
 
-Renderer::FlatCache& Renderer::flatCacheOf(Container& c) {
-  auto fc = std::static_pointer_cast<FlatCache>(c.iFlatCache);
-  if (fc && fc->generation == c.flattenGeneration()) return *fc;
-  fc = std::make_shared<FlatCache>();
-  fc->generation = c.flattenGeneration();
+Renderer::FlatCache& Renderer::flatCacheOf(const Container& c) {
+  auto [it, added] = iFlatCaches.try_emplace(&c);
+  FlatEntry& e = it->second;
+  SRef<DisplayObject> self = const_cast<Container&>(c).Self<DisplayObject>();
+  if (!added && SameOwner(e.owner, self) && e.generation == c.flattenGeneration()) return e.cache;
+  e.owner = self;
+  e.generation = c.flattenGeneration();
+  e.cache = FlatCache{};
   // The children as they are now, in the container's own space; its own clip stays live.
-  drawChildren(c, Matrix{}, 1.0, Clip{}, fc.get());
-  c.iFlatCache = fc;
-  return *fc;
+  FlatCache building;
+  Place outer = iPlace;
+  drawChildren(c, Matrix{}, 1.0, Clip{}, &building);
+  iPlace = outer;
+  // The walk may have added entries: look the container up again.
+  FlatCache& kept = iFlatCaches[&c].cache;
+  kept = std::move(building);
+  return kept;
 }
 
 void Renderer::drawFlatCache(const FlatCache& fc, const Matrix& m, double alpha, const Clip& clip,
@@ -272,7 +255,7 @@ void Renderer::drawFlatCache(const FlatCache& fc, const Matrix& m, double alpha,
       ys[i] = float(m.b * q.xs[i] + m.d * q.ys[i] + m.ty);
     }
     QuadSource src{&q.root, bmp, q.filter, q.u0, q.v0, q.u1, q.v1};
-    emit(src, xs, ys, alpha * q.alpha, *qc, building);
+    emit(src, xs, ys, alpha * q.alpha, q.tint, *qc, building);
   }
 }
 
@@ -341,6 +324,12 @@ bool Renderer::upload(Upload& u, const Bitmap& bitmap) {
 }
 
 void Renderer::sweep() {
+  // Snapshots of containers that are gone or no longer flattened.
+  if (!iFlatCaches.empty())
+    std::erase_if(iFlatCaches, [](const auto& kv) {
+      auto c = kv.second.owner.lock();
+      return !c || c->isDisposed() || !static_cast<const Container*>(c.get())->isFlattened();
+    });
   // Uploads of textures that are gone or disposed; those drawn this frame are alive.
   for (auto it = iUploads.begin(); it != iUploads.end();) {
     Upload& u = it->second;

@@ -5,12 +5,12 @@
 #include <SDL.h>
 
 #include <cstdint>
-#include <typeinfo>
 #include <unordered_map>
 #include <vector>
 
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
+#include "platform/gpu/QuadBatch.h"
 #include "platform/gpu/Texture.h"
 #include "platform/sdl/Handles.h"
 
@@ -22,7 +22,7 @@ using gpu::Image;
 using gpu::Texture;
 using gpu::TextureFilter;
 
-class Renderer {
+class Renderer : private gpu::QuadBatch {
  public:
   // The renderer must outlive this object.
   explicit Renderer(SDL_Renderer* renderer);
@@ -53,6 +53,8 @@ class Renderer {
   // Root textures currently uploaded, and the number of uploads done since creation.
   int uploadedTextures() const { return int(iUploads.size()); }
   long uploadCount() const { return iUploadCount; }
+  // Whether a snapshot of the flattened container `c` is kept.
+  bool hasFlatCache(const Container& c) const { return iFlatCaches.count(&c) != 0; }
 
  private:
   struct Upload {
@@ -68,27 +70,52 @@ class Renderer {
     SDL_Rect px{};       // r in whole pixels, when drawing to the screen
     int index = -1;      // r's place in the cache being built
   };
-  struct FlatCache;
+  // Quads of a flattened subtree in the container's own coordinates, with their clips in
+  // the same space.
+  struct FlatCache {
+    struct Quad {
+      SRef<Texture> root;
+      TextureFilter filter;
+      int clip;  // index into clips, -1 for none
+      float xs[4], ys[4];
+      float u0, v0, u1, v1;
+      float alpha;
+      uint32_t tint;
+    };
+    std::vector<Quad> quads;
+    std::vector<Rect> clips;
+  };
+  struct FlatEntry {
+    SWeak<DisplayObject> owner;  // keeps a dead container's address from being taken for a new one
+    unsigned generation = 0;
+    FlatCache cache;
+  };
   struct QuadSource {
     const SRef<Texture>* root;
     const Bitmap* bitmap;
     TextureFilter filter;
     float u0, v0, u1, v1;
   };
+  // Where the object being drawn stands while its kind hands over its geometry.
+  struct Place {
+    Matrix world;
+    double alpha = 1;
+    const Clip* clip = nullptr;
+    FlatCache* building = nullptr;
+  };
 
-  enum class Kind : uint8_t { Other, Image, Container };
-  Kind kindOf(const DisplayObject& obj);
-  Kind kindOfNew(const DisplayObject& obj, const std::type_info* type);
-  void drawContainer(Container& c, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
-  void drawChildren(Container& c, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
-  void drawImage(Image& img, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  void add(const SRef<Texture>& texture, const Rect& src, const Rect& dst, TextureFilter filter,
+           uint32_t tint) override;
+  void drawObject(const DisplayObject& obj, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  void drawContainer(const Container& c, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
+  void drawChildren(const Container& c, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
   bool enterClip(const Rect& r, const Clip& outer, Clip& inner, FlatCache* building) const;
-  FlatCache& flatCacheOf(Container& c);
+  FlatCache& flatCacheOf(const Container& c);
   void drawFlatCache(const FlatCache& fc, const Matrix& world, double alpha, const Clip& clip, FlatCache* building);
   // Adds one quad (corners top-left, top-right, bottom-left, bottom-right).
-  void emit(const QuadSource& src, const float* xs, const float* ys, double alpha, const Clip& clip,
+  void emit(const QuadSource& src, const float* xs, const float* ys, double alpha, uint32_t tint, const Clip& clip,
             FlatCache* building);
-  void keep(const QuadSource& src, const float* xs, const float* ys, double alpha, const Clip& clip,
+  void keep(const QuadSource& src, const float* xs, const float* ys, double alpha, uint32_t tint, const Clip& clip,
             FlatCache& building);
   Upload* uploadFor(const SRef<Texture>& root, const Bitmap& bitmap);
   bool upload(Upload& u, const Bitmap& bitmap);
@@ -104,10 +131,13 @@ class Renderer {
   long iUploadCount = 0;
   uint64_t iFrame = 0;
   const Texture* iLastRoot = nullptr;  // the last upload looked up, within one frame
-  double iColAlpha = -1;                 // the vertex colour iCol is for this alpha
+  double iColAlpha = -1;                 // the vertex colour iCol is for this alpha and tint
+  uint32_t iColTint = gpu::NO_TINT;
   SDL_Color iCol{};
   QuadSource iSrc{};                     // what iSrcTexture shows, within one frame
   const Texture* iSrcTexture = nullptr;
+  float iSrcInvW = 0, iSrcInvH = 0;
+  Place iPlace;
   Upload* iLastUpload = nullptr;
 
   // The batch being gathered.
@@ -122,9 +152,7 @@ class Renderer {
   SDL_Rect iAppliedClip{};
 
   std::vector<Clip> iClipScratch;
-  std::vector<std::pair<const std::type_info*, Kind>> iKinds;  // types seen
-  const std::type_info* iLastType = nullptr;
-  Kind iLastKind = Kind::Other;
+  std::unordered_map<const Container*, FlatEntry> iFlatCaches;
   int iDrawCalls = 0, iQuads = 0;
 };
 
