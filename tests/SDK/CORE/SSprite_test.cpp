@@ -302,11 +302,12 @@ TEST_F(SpriteTest, VisibilityWatchersHearChangesThroughTheDisplayListType) {
   root->addChild(holder);
   auto sprite = Create<SSprite>();
   auto bitmap = Create<SBitmap>(std::make_shared<STexture>(platform::gpu::Texture::FromBitmap(platform::Bitmap::Make(4, 4)), nullptr, ""), "pic");
+  int calls = 0;
   for (platform::gpu::DisplayObject* o : {static_cast<platform::gpu::DisplayObject*>(sprite.get()),
                                           static_cast<platform::gpu::DisplayObject*>(bitmap.get())}) {
     holder->addChild(o->Self<platform::gpu::DisplayObject>());
     auto* units = dynamic_cast<IDisplay*>(o);
-    int calls = 0;
+    calls = 0;
     if (o == sprite.get()) sprite->WatchVisible(1, [&](const platform::SValue&) { ++calls; });
     else bitmap->WatchVisible(1, [&](const platform::SValue&) { ++calls; });
     o->visible(false);
