@@ -9,7 +9,7 @@
 #include "SDK/CORE/SNames.h"
 #include "SDK/CORE/SRootLayer.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/LOADER/SResource.h"
+#include "SDK/CORE/IResourceRegistry.h"
 
 namespace SDK::CORE {
 
@@ -88,7 +88,7 @@ void SApplication::Construct() {
   WIDTH = iAppWidth;
   HEIGHT = iAppHeight;
   try {
-    SDK::LOADER::SResource::Initialize(iResWidth, iResHeight);
+    IResourceRegistry::Initialize({iAppWidth, iAppHeight, iResWidth, iResHeight, SCALE});
   } catch (...) {
     WIDTH = oldWidth;
     HEIGHT = oldHeight;
@@ -157,7 +157,7 @@ void SApplication::OnResize(platform::Event*) {
     double s = std::min(w / WIDTH, h / HEIGHT);
     // An empty stage (minimised, not yet laid out) keeps the last scale.
     if (std::isfinite(s) && s > 0) SCALE = s;
-    if (auto* res = SDK::LOADER::SResource::instance()) res->SetScale(SCALE);
+    if (auto* res = IResourceRegistry::instance()) res->SetScale(SCALE);
   }
   STAGE_WIDTH = w / SCALE;
   STAGE_HEIGHT = h / SCALE;

@@ -6,7 +6,7 @@
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SWindow.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/LOADER/SResource.h"
+#include "SDK/CORE/IResourceRegistry.h"
 
 namespace SDK::CORE {
 
@@ -86,7 +86,7 @@ void SApplication::CloseAllWindows() {
 
 void SApplication::CheckClearAssets() {
   if (iListWnd.empty())
-    if (auto* res = SDK::LOADER::SResource::instance()) res->ClearResource();
+    if (auto* res = IResourceRegistry::instance()) res->ClearResource();
   RequestGC();
 }
 

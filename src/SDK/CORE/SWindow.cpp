@@ -4,8 +4,7 @@
 #include "SDK/ANIMATORS/STween.h"
 #include "SDK/CORE/SApplication.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/LOADER/SBuilderUI.h"
-#include "SDK/LOADER/SResource.h"
+#include "SDK/CORE/IResourceRegistry.h"
 
 namespace SDK::CORE {
 
@@ -23,17 +22,17 @@ void SWindow::Construct() {
   SLoger::LOG("Window : Create -> " + _resID(), true);
   NUM_WINDOW += 1;
   iID = std::to_string(NUM_WINDOW);
-  if (auto* res = SDK::LOADER::SResource::instance()) res->MemmoryCurrentResource(_resID());
+  if (auto* res = IResourceRegistry::instance()) res->MemmoryCurrentResource(_resID());
 }
 
 const std::string& SWindow::_resID() {
-  if (iResID.empty()) iResID = SDK::LOADER::SResource::GetResourceID(*this);
+  if (iResID.empty()) iResID = QualifiedClassName();
   return iResID;
 }
 
 void SWindow::StartLoadingResource(int aDelayInit) {
   iTimeDelayInit = aDelayInit;
-  auto* res = SDK::LOADER::SResource::instance();
+  auto* res = IResourceRegistry::instance();
   if (!res) {
     OnLoadingResourceComplete();
     return;
@@ -77,7 +76,13 @@ void SWindow::OnAddedToStage() {
 }
 
 void SWindow::MakeUI() {
-  if (iUI_XML) SDK::LOADER::SBuilderUI::BuildUI(this, iUI_XML);
+  if (!iUI_XML) return;
+  if (auto* res = IResourceRegistry::instance()) res->BuildUI(this, iUI_XML);
+}
+
+bool SWindow::BindUIField(const std::string& aID, const platform::SRef<platform::Object>& aObject) {
+  auto it = iUIFields.find(aID);
+  return it != iUIFields.end() && it->second(aObject);
 }
 
 void SWindow::EndAnimOpenWindow() {

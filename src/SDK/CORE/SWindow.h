@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -41,6 +42,9 @@ class SWindow : public SSprite {
   const std::map<std::string, platform::XmlDoc>* listUiEdit() const { return iListUiEdit.get(); }
   const std::vector<std::string>* listUiDelete() const { return iListUiDelete.get(); }
   void Free() override;
+  // Stores a built layout object in the window's field named `aID`; false when the window has
+  // no such field or the field cannot hold that kind of object.
+  bool BindUIField(const std::string& aID, const platform::SRef<platform::Object>& aObject);
 
   // For tests only: restarts the window numbering.
   static void ResetForTests() { NUM_WINDOW = 0; }
@@ -51,6 +55,16 @@ class SWindow : public SSprite {
   virtual void Init() {}
   virtual void EndAnimOpenWindow();
   virtual void MakeUI();
+  // Declares a field that layout items with this id fill (call it in the constructor).
+  template <class T>
+  void UIField(const std::string& aName, platform::SRef<T>& aField) {
+    iUIFields[aName] = [&aField](const platform::SRef<platform::Object>& o) {
+      auto t = std::dynamic_pointer_cast<T>(o);
+      if (!t) return false;
+      aField = std::move(t);
+      return true;
+    };
+  }
 
   platform::SRef<SSprite> iBlocker;
   bool flag_animate;
@@ -86,6 +100,7 @@ class SWindow : public SSprite {
   bool iIsModal;
   std::unique_ptr<std::map<std::string, platform::XmlDoc>> iListUiEdit;
   std::unique_ptr<std::vector<std::string>> iListUiDelete;
+  std::map<std::string, std::function<bool(const platform::SRef<platform::Object>&)>> iUIFields;
 };
 
 }  // namespace SDK::CORE

@@ -63,17 +63,28 @@ std::shared_ptr<SVectorArt> SVectorArt::FromFile(const std::string& path) {
 }
 
 platform::SRef<platform::Bitmap> SVectorArt::Rasterize(double scale) const {
+  return Draw(std::ceil(iWidth * scale - 1e-9), std::ceil(iHeight * scale - 1e-9), scale, 0);
+}
+
+platform::SRef<platform::Bitmap> SVectorArt::RasterizeFramed(double scale, double border, int outW, int outH) const {
+  if (!(border >= 0) || !std::isfinite(border)) return nullptr;
+  if (outW > 0 && outH > 0) return Draw(outW, outH, scale, border * scale);
+  return Draw(std::trunc((iWidth + 2 * border) * scale), std::trunc((iHeight + 2 * border) * scale), scale,
+              border * scale);
+}
+
+platform::SRef<platform::Bitmap> SVectorArt::Draw(double fw, double fh, double scale, double offset) const {
   if (!(scale > 0) || !std::isfinite(scale)) {
     SLoger::WARNING("SVectorArt -> bad scale for " + iName);
     return nullptr;
   }
-  double fw = std::ceil(iWidth * scale - 1e-9), fh = std::ceil(iHeight * scale - 1e-9);
   if (fw > platform::Bitmap::MAX_SIDE || fh > platform::Bitmap::MAX_SIDE) {
     SLoger::WARNING("SVectorArt -> too large at this scale : " + iName);
     return nullptr;
   }
   auto bmp = platform::Bitmap::Make(std::max(1, int(fw)), std::max(1, int(fh)), true, 0);
   CairoCanvas canvas(*bmp);
+  cairo_translate(canvas.cr, offset, offset);
   cairo_scale(canvas.cr, scale, scale);
   RsvgRectangle viewport{0, 0, iWidth, iHeight};
   GError* err = nullptr;

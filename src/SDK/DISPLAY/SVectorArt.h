@@ -23,6 +23,10 @@ class SVectorArt {
   // at least 1 x 1, transparent around the art. Null when a side would exceed the bitmap
   // limit or the scale is not a positive finite number.
   platform::SRef<platform::Bitmap> Rasterize(double scale) const;
+  // The drawing inside a transparent border of `border` units on every side:
+  // trunc((width + 2 border) x scale) by trunc((height + 2 border) x scale), or exactly
+  // outW x outH when both are given. Null as for Rasterize.
+  platform::SRef<platform::Bitmap> RasterizeFramed(double scale, double border, int outW = 0, int outH = 0) const;
 
   // One call for art that is drawn once.
   static platform::SRef<platform::Bitmap> Rasterize(const void* data, size_t size, double scale);
@@ -30,6 +34,7 @@ class SVectorArt {
  private:
   struct Handle;
   SVectorArt(std::unique_ptr<Handle> h, double w, double hgt, std::string name);
+  platform::SRef<platform::Bitmap> Draw(double fw, double fh, double scale, double offset) const;
   std::unique_ptr<Handle> iHandle;
   double iWidth, iHeight;
   std::string iName;

@@ -21,6 +21,7 @@ class SAtlasBuilder {
 
   static constexpr int MAX_WIDTH = 2048, MAX_HEIGHT = 2048, MIN_WIDTH = 128, MIN_HEIGHT = 128;
 
+  // Lists the images that the layout's items need, without repeats (first of each kept).
   SAtlasBuilder(platform::XmlDoc aUI, std::string aBaseURL);
   virtual ~SAtlasBuilder() = default;
 
@@ -40,9 +41,10 @@ class SAtlasBuilder {
   static std::string PageDescription(const QAtlasImage& atlas, size_t page, const std::string& baseURL);
 
  protected:
-  // Gathers the images of the list into `atlas` (its gathered* lists) and then calls
-  // atlas.Pack(). This core gathers nothing, which packs no page.
+  // Gathers the images of the list from the resource registry into `atlas` (its gathered*
+  // lists), one entry a step in time slices over frames, then calls atlas.Pack().
   virtual void GatherImages(QAtlasImage& atlas);
+  void GatherOne(QAtlasImage& atlas, const QResInfo& info);
 
   platform::XmlDoc iUI;
   std::vector<QResInfo> iListRes;
@@ -55,6 +57,7 @@ class SAtlasBuilder {
   std::unique_ptr<QAtlasImage> iAtlas;
   std::vector<platform::SRef<platform::Bitmap>> iListImage;
   std::vector<platform::XmlDoc> iListXML;
+  std::shared_ptr<int> iAlive = std::make_shared<int>(0);  // gathering slices outlive nothing
 };
 
 }  // namespace SDK::LOADER

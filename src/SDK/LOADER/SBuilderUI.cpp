@@ -1,9 +1,113 @@
 #include "SDK/LOADER/SBuilderUI.h"
 
+#include <algorithm>
+
+#include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SBitmap.h"
+#include "SDK/CORE/SSprite.h"
+#include "SDK/CORE/SWindow.h"
+#include "SDK/DISPLAY/SScaleUtil.h"
+#include "SDK/LOADER/SResource.h"
+#include "SDK/UTIL/SObjectUtils.h"
+
 namespace SDK::LOADER {
 
-void SBuilderUI::BuildUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI) {
-  if (!aWnd || !aUI) return;
+using SDK::CORE::SApplication;
+using SDK::UTIL::SObjectUtils;
+
+namespace {
+std::string Attr(const pugi::xml_node& n, const char* name) {
+  return SObjectUtils::GetProperty(n, std::string("@") + name, std::string());
 }
+}  // namespace
+
+std::map<std::string, SBuilderUI::Maker>& SBuilderUI::Makers() {
+  static std::map<std::string, Maker> makers = {{TYPE_IMAGE, &SBuilderUI::MakeImage}};
+  return makers;
+}
+
+SBuilderUI::SBuilderUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI) {
+  if (!aWnd || !aUI || !aUI->document_element()) return;
+  MakeUI(*aWnd, aUI->document_element(), *aWnd, true);
+}
+
+void SBuilderUI::BuildUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI) { SBuilderUI(aWnd, aUI); }
+
+void SBuilderUI::MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, SDK::CORE::SSprite& aParent,
+                        bool aTop) {
+  for (pugi::xml_node item : aNode.children("item")) {
+    bool ui = SObjectUtils::GetProperty(item, "@ui", true);
+    std::string id = Attr(item, "id");
+    if (!ui && id.empty()) continue;
+    std::string type = Attr(item, "type");
+    platform::SRef<platform::Object> obj;
+    if (type == TYPE_SPRITE) {
+      auto sprite = platform::Create<SDK::CORE::SSprite>();
+      MakeUI(aWnd, item, *sprite, false);
+      obj = sprite;
+    } else if (auto m = Makers().find(type); m != Makers().end()) {
+      obj = m->second(aWnd, item);
+    }
+    if (!obj) continue;
+    if (auto* d = dynamic_cast<SDK::CORE::IDisplay*>(obj.get())) {
+      if (SObjectUtils::HasOwnProperty(item, "@x")) d->_x(SObjectUtils::GetProperty(item, "@x", 0.0));
+      if (SObjectUtils::HasOwnProperty(item, "@y")) d->_y(SObjectUtils::GetProperty(item, "@y", 0.0));
+    }
+    if (ui) {
+      if (auto disp = std::dynamic_pointer_cast<platform::gpu::DisplayObject>(obj)) {
+        if (aTop) aWnd.addChild(disp);
+        else aParent.addChild(disp);
+      }
+    }
+    if (auto f = std::dynamic_pointer_cast<SDK::CORE::IDispose>(obj)) aWnd.AddDispose(f);
+    if (!id.empty()) aWnd.BindUIField(id, obj);
+  }
+}
+
+platform::SRef<platform::Object> SBuilderUI::MakeImage(SDK::CORE::SWindow&, const pugi::xml_node& aItem) {
+  std::string res = Attr(aItem, "res"), mask = Attr(aItem, "mask"), path = Attr(aItem, "path");
+  auto* reg = SResource::instance();
+  if (!reg || res.empty()) return nullptr;
+  platform::SRef<SDK::CORE::SBitmap> img =
+      mask.empty() ? reg->GetBitmap(res, true, path) : reg->ApplyMask(res, mask, true, false, path);
+  if (!img) return nullptr;
+  if (SObjectUtils::GetProperty(aItem, "@fs", false)) SDK::DISPLAY::SScaleUtil::ScaleToStage(*img);
+  return img;
+}
+
+std::vector<QResInfo> SBuilderUI::CollectResource(const pugi::xml_node& aItem) {
+  std::vector<QResInfo> out;
+  std::string type = Attr(aItem, "type"), path = Attr(aItem, "path");
+  if (type == TYPE_IMAGE) {
+    std::string res = Attr(aItem, "res"), mask = Attr(aItem, "mask");
+    if (!res.empty() && !mask.empty()) out.emplace_back("$mask|" + res + "|" + mask, path);
+    else if (!res.empty()) out.emplace_back(res, path);
+  } else if (type == TYPE_BUTTON) {
+    for (const char* state : {"out", "over", "down", "disable"}) {
+      std::string img = aItem.child(state).attribute("image").value();
+      if (!img.empty()) out.emplace_back(img, path);
+    }
+    std::string movie = Attr(aItem, "movie");
+    if (!movie.empty()) out.emplace_back("$movie|" + movie, path);
+  } else if (type == TYPE_MOVIE) {
+    std::string res = Attr(aItem, "res");
+    if (!res.empty()) out.emplace_back("$movie|" + res, path);
+  } else if (type == TYPE_SPRITE) {
+    for (pugi::xml_node child : aItem.children("item")) {
+      auto sub = CollectResource(child);
+      out.insert(out.end(), sub.begin(), sub.end());
+    }
+  }
+  return out;
+}
+
+int SBuilderUI::ConvertAlign(const std::string& aAlign) {
+  if (aAlign == "left") return 1;
+  if (aAlign == "center") return 2;
+  if (aAlign == "right") return 3;
+  return 0;
+}
+
+int SBuilderUI::ConvertTextfieldType(const std::string& aMode) { return aMode == "dynamic" ? 0 : 1; }
 
 }  // namespace SDK::LOADER

@@ -1,16 +1,45 @@
 #pragma once
-// Builds a window's UI from its layout. Until layouts are read, a layout builds nothing.
+// Builds a window's UI layout into the window: images, groups and the controls whose makers
+// are registered; stores objects with an id in the window's fields of that name. Also tells
+// which images a layout item needs, for atlas packing.
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SDK/LOADER/QResInfo.h"
+#include "platform/Object.h"
 #include "platform/Xml.h"
 
 namespace SDK::CORE {
 class SWindow;
-}
+class SSprite;
+}  // namespace SDK::CORE
 
 namespace SDK::LOADER {
 
 class SBuilderUI {
  public:
+  inline static const std::string TYPE_IMAGE = "image";
+  inline static const std::string TYPE_SPRITE = "sprite";
+  inline static const std::string TYPE_BUTTON = "button";
+  inline static const std::string TYPE_TEXTFIELD = "textfield";
+  inline static const std::string TYPE_MOVIE = "movie";
+
+  SBuilderUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI);
   static void BuildUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI);
+  static std::vector<QResInfo> CollectResource(const pugi::xml_node& aItem);
+
+  // A maker of one item type: the built object, or null when it cannot be made.
+  using Maker = std::function<platform::SRef<platform::Object>(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem)>;
+  static std::map<std::string, Maker>& Makers();
+
+  static int ConvertAlign(const std::string& aAlign);
+  static int ConvertTextfieldType(const std::string& aMode);
+
+ private:
+  void MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, SDK::CORE::SSprite& aParent, bool aTop);
+  static platform::SRef<platform::Object> MakeImage(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
 };
 
 }  // namespace SDK::LOADER

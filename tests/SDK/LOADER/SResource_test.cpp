@@ -2,6 +2,7 @@
 
 #include "SDK/LOADER/SResource.h"
 #include "ShellFixture.h"
+#include "ZipFixture.h"
 
 using namespace SDK::LOADER;
 using namespace testing_support;
@@ -14,7 +15,7 @@ class ResourceTest : public FrameworkTest {
   void SetUp() override {
     SDK::CORE::SApplication::WIDTH = 800;
     SDK::CORE::SApplication::HEIGHT = 600;
-    SResource::Initialize(800, 600);
+    SResource::Initialize(800, 600, 800, 600);
   }
   ~ResourceTest() override { SDK::CORE::SBitmap::sRulesScale.clear(); }
   SResource& res() { return *SResource::instance(); }
@@ -22,7 +23,7 @@ class ResourceTest : public FrameworkTest {
 
 TEST_F(ResourceTest, ASecondRegistryIsRefused) {
   SResource* first = SResource::instance();
-  EXPECT_THROW(SResource::Initialize(800, 600), std::runtime_error);
+  EXPECT_THROW(SResource::Initialize(800, 600, 800, 600), std::runtime_error);
   EXPECT_EQ(SResource::instance(), first);
 }
 
@@ -75,7 +76,7 @@ TEST_F(ResourceTest, ScaleIsTheShellScaleTimesTheResolutionRatio) {
   res().SetScale(1.5);
   EXPECT_DOUBLE_EQ(res().scale(), 1.5);
   SResource::ResetForTests();
-  SResource::Initialize(1600, 1200);
+  SResource::Initialize(1600, 1200, 800, 600);
   EXPECT_DOUBLE_EQ(SResource::instance()->scaleRes(), 0.5);
 }
 
@@ -83,6 +84,91 @@ TEST_F(ResourceTest, ASetWithoutManifestCompletesAtOnce) {
   int done = 0;
   res().LoadResourceByID("APPLICATION.WINDOW::CWndMenu", [&] { ++done; }, nullptr, nullptr);
   EXPECT_EQ(done, 1);
+}
+
+}  // namespace
+
+namespace {
+
+platform::SRef<SAssetLibrary> OneDrawing(const std::string& id, double w, double h, const std::string& color) {
+  using namespace testing_support;
+  return SAssetLibrary::FromZip(
+      MakeZip({{"library.xml", LibraryXml({{id, "drawing", "d.svg"}})}, {"d.svg", Svg(w, h, color)}}));
+}
+
+TEST_F(ResourceTest, TheNewestLibraryAnswersAndTheOlderOneAfterItGoes) {
+  res().AddBitmapLibrary(OneDrawing("bg", 10, 10, "#ff0000"), "A", "a.zip", false);
+  res().AddBitmapLibrary(OneDrawing("bg", 20, 10, "#0000ff"), "B", "b.zip", true);
+  EXPECT_EQ(res().GetBitmap("bg")->_texture()->iPath, "b.zip");
+  EXPECT_EQ(res().GetBitmap("bg", true, "a.zip")->_texture()->iPath, "a.zip");
+  EXPECT_EQ(res().GetBitmap("bg", true, "c.zip"), nullptr);
+  res().ClearResource();  // B's only entry goes, and B with it; A is kept for the run
+  EXPECT_FALSE(res().IsExistLibrary("B", false));
+  EXPECT_TRUE(res().IsExistLibrary("A", false));
+  EXPECT_EQ(res().GetBitmap("bg")->_texture()->iPath, "a.zip");
+  EXPECT_TRUE(log.Has(SLoger::Channel::Log, "SResouce.ClearResource -> library : B"));
+}
+
+TEST_F(ResourceTest, PinnedImagesAndTheirLibrariesOutliveTheReleasePass) {
+  res().AddBitmapLibrary(OneDrawing("logo", 10, 10, "#ff0000"), "set", "l.zip", true);
+  auto pinned = res().GetBitmap("logo", false);
+  res().ClearResource();
+  EXPECT_TRUE(res().IsExistLibrary("set", false));
+  EXPECT_EQ(res().GetBitmap("logo")->_texture(), pinned->_texture());
+  EXPECT_TRUE(pinned->_texture()->texture);
+}
+
+TEST_F(ResourceTest, MaskedImagesAreMadeOnceAndOpaqueWhereTheMaskEnds) {
+  using namespace testing_support;
+  auto lib = SAssetLibrary::FromZip(MakeZip({{"library.xml", LibraryXml({{"img", "bitmap", "i.png"}, {"img_m", "bitmap", "m.png"}})},
+                                             {"i.png", Png(8, 4, 0xFF00FF00)},
+                                             {"m.png", Png(4, 4, 0xFF808080)}}));
+  res().AddBitmapLibrary(lib, "set", "l.zip", true);
+  auto a = res().ApplyMask("img", "img_m", true);
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a->_id(), "$mask_img_img_m");
+  auto bd = a->_texture()->bitmapData();
+  EXPECT_EQ(bd->width(), 8);
+  EXPECT_EQ(bd->getPixel32(1, 1) >> 24, 0x80u);  // alpha from the mask's red
+  EXPECT_EQ(bd->getPixel32(6, 1), 0xFF00FF00u);  // outside the mask: opaque source
+  auto b = res().ApplyMask("img", "img_m", true);
+  EXPECT_EQ(b->_texture(), a->_texture());
+  EXPECT_EQ(res().ApplyMask("img", "missing", true), nullptr);
+  EXPECT_TRUE(log.HasContaining(SLoger::Channel::Error, "bitmapData not found"));
+}
+
+TEST_F(ResourceTest, RunTimePicturesKeepCountingAcrossReleases) {
+  auto bd = platform::Bitmap::Make(3, 3);
+  EXPECT_EQ(res().MakeBitmap(bd, true)->_id(), "pic_1");
+  res().ClearResource();
+  EXPECT_EQ(res().MakeBitmap(bd, false)->_id(), "pic_2");
+  res().ClearResource();
+  EXPECT_TRUE(res().GetBitmap("pic_2"));
+  EXPECT_EQ(res().GetBitmap("pic_1"), nullptr);
+}
+
+TEST_F(ResourceTest, ANewScaleServesOnlyTexturesMadeAfterIt) {
+  res().AddBitmapLibrary(OneDrawing("a", 10, 10, "#ff0000"), "s", "s.zip", false);
+  auto before = res().GetBitmap("a")->_texture();
+  res().SetScale(2);
+  EXPECT_EQ(res().GetBitmap("a")->_texture(), before);
+  EXPECT_EQ(before->bitmapData()->width(), 14);
+  res().ClearResource();
+  EXPECT_EQ(res().GetBitmap("a")->_texture()->bitmapData()->width(), 28);
+}
+
+TEST_F(ResourceTest, FilesAreStoredByIdAndClearableOnesGo) {
+  auto doc = platform::ParseXml("<a/>");
+  res().AddXMLFile("kept", doc, false);
+  res().AddXMLFile("gone", doc, true);
+  res().AddRawFile("raw", std::make_shared<std::vector<uint8_t>>(3, 1), true);
+  EXPECT_EQ(res().GetXMLFile("kept"), doc);  // the stored object itself
+  res().ClearResource();
+  EXPECT_TRUE(res().GetXMLFile("kept"));
+  EXPECT_FALSE(res().GetXMLFile("gone"));
+  EXPECT_FALSE(res().GetRawFile("raw"));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SResource.instance.GetXMLFile -> resouce [gone] not found"));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Log, "SResouce.ClearResource -> raw : raw"));
 }
 
 }  // namespace
