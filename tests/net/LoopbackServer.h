@@ -1,0 +1,116 @@
+#pragma once
+// An HTTP server on 127.0.0.1 for the clients' tests: it records every request and answers
+// each path as the test scripts it (text, status, garbage, or a hang until released).
+#include <arpa/inet.h>
+#include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/FakePlatform.h"
+
+namespace testing_net {
+
+struct QSeen {
+  std::string method, path, field;  // field: the form or query field "a"
+  std::string rawBody;
+};
+
+struct QAnswer {
+  int status = 200;
+  std::string body = "ok";
+  bool hang = false;  // answer only once released (or never)
+};
+
+class LoopbackServer {
+ public:
+  LoopbackServer() {
+    auto handle = [this](const httplib::Request& req, httplib::Response& res) {
+      QAnswer a;
+      {
+        std::unique_lock lock(iMutex);
+        iSeen.push_back({req.method, req.path, req.get_param_value("a"), req.body});
+        auto it = iAnswers.find(req.path);
+        if (it != iAnswers.end()) a = it->second;
+        if (a.hang) iReleased.wait_for(lock, std::chrono::seconds(5), [this] { return iRelease; });
+      }
+      res.status = a.status;
+      res.set_content(a.body, "text/plain");
+    };
+    iServer.Get(".*", handle);
+    iServer.Post(".*", handle);
+    iPort = iServer.bind_to_any_port("127.0.0.1");
+    iThread = std::thread([this] { iServer.listen_after_bind(); });
+    while (!iServer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  ~LoopbackServer() {
+    {
+      std::lock_guard lock(iMutex);
+      iRelease = true;
+    }
+    iReleased.notify_all();
+    iServer.stop();
+    iThread.join();
+  }
+
+  std::string url() const { return "http://127.0.0.1:" + std::to_string(iPort); }
+  void Answer(const std::string& path, QAnswer a) {
+    std::lock_guard lock(iMutex);
+    iAnswers[path] = std::move(a);
+  }
+  std::vector<QSeen> seen() const {
+    std::lock_guard lock(iMutex);
+    return iSeen;
+  }
+  std::vector<std::string> paths() const {
+    std::vector<std::string> p;
+    for (auto& s : seen()) p.push_back(s.path);
+    return p;
+  }
+
+  // An address where nothing listens.
+  static std::string DownUrl() {
+    int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t len = sizeof a;
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &len);
+    ::close(fd);  // bound but never listening: connections are refused
+    return "http://127.0.0.1:" + std::to_string(ntohs(a.sin_port));
+  }
+
+ private:
+  httplib::Server iServer;
+  int iPort = 0;
+  std::thread iThread;
+  mutable std::mutex iMutex;
+  std::condition_variable iReleased;
+  bool iRelease = false;
+  std::vector<QSeen> iSeen;
+  std::map<std::string, QAnswer> iAnswers;
+};
+
+// Runs turns of the fake platform (16 ms of its clock each) until `done` holds or the real
+// time runs out; false on running out.
+template <class Pred>
+bool PumpUntil(platform::FakePlatform& fp, Pred done, int realMs = 5000) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() > end) return false;
+    fp.Frame(16);
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
+}  // namespace testing_net
