@@ -1,5 +1,6 @@
 #include "SDK/GAME/SManagerProfileMobile.h"
 
+#include "SDK/CORE/SApplicationMobile.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/GAME/SFileSystem.h"
 
@@ -16,7 +17,6 @@ std::optional<std::string> BuiltVersion() { return std::string(TOLVARAN_VERSION)
 }  // namespace
 
 std::function<std::optional<std::string>()> SManagerProfileMobile::sPackageVersion = BuiltVersion;
-std::function<SFileSystem*()> SManagerProfileMobile::sShellFileSystem;
 
 void SManagerProfileMobile::ResetForTests() {
   sPackageVersion = BuiltVersion;
@@ -29,7 +29,9 @@ void SManagerProfileMobile::Construct() {
 }
 
 void SManagerProfileMobile::InitializeSaver(const std::string& aName) {
-  if (!iFileSystem && sShellFileSystem) iFileSystem = sShellFileSystem();
+  if (!iFileSystem)
+    if (auto* shell = dynamic_cast<SDK::CORE::SApplicationMobile*>(SDK::CORE::SApplication::sInstance))
+      iFileSystem = &shell->fileSystem();
   if (!iFileSystem) SLoger::ERROR("SManagerProfileMobile -> no file system: profiles are kept in memory only");
   iFileName = aName + ".dat";
 }

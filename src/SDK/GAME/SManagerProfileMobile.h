@@ -27,8 +27,6 @@ class SManagerProfileMobile : public SManagerProfile {
 
   // The application's version from its package description; nothing when there is none.
   static std::function<std::optional<std::string>()> sPackageVersion;
-  // Where the store finds the mobile shell's file system; set by the mobile shell.
-  static std::function<SFileSystem*()> sShellFileSystem;
   static void ResetForTests();
 
  protected:

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "SDK/CORE/SApplicationMobile.h"
 #include "SDK/GAME/SFileSystem.h"
 #include "SDK/GAME/SManagerProfileMobile.h"
 #include "ShellFixture.h"
@@ -256,6 +257,23 @@ TEST_F(ProfileStoreTest, WithoutAFileSystemTheStoreWorksInMemory) {
   store->SaveProfiles();
   EXPECT_EQ(store->storedRecord()->listProfile.size(), 1u);
   EXPECT_FALSE(fs::exists(path()));
+}
+
+}  // namespace
+
+namespace {
+
+class ShellStoreTest : public testing_support::FrameworkTest {
+ protected:
+  TempFileSystemFolders dirs;
+};
+
+TEST_F(ShellStoreTest, TheStoreKeepsItsFileInTheMobileShellsStorage) {
+  auto shell = Create<SDK::CORE::SApplicationMobile>(800, 600, 800, 600, false);
+  auto store = Create<SManagerProfileMobile>("GameApp");
+  EXPECT_EQ(store->GetCountStart(), 1);
+  EXPECT_TRUE(fs::exists(dirs.storage() + "/GameApp.dat"));
+  shell.reset();
 }
 
 }  // namespace
