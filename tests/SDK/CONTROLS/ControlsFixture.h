@@ -1,5 +1,6 @@
 #pragma once
 // A running shell with helpers for pointer input in design units (stage pixels at SCALE 1).
+#include "SDK/ANIMATORS/STween.h"
 #include "SDK/CORE/SApplication.h"
 #include "ShellFixture.h"
 #include "platform/classic/Node.h"
@@ -8,7 +9,11 @@ namespace controls_test {
 
 class ControlsTest : public testing_support::ShellTest {
  protected:
-  void SetUp() override { StartShell(); }
+  void SetUp() override {
+    SDK::ANIMATORS::STween::ResetForTests();
+    StartShell();
+  }
+  void TearDown() override { SDK::ANIMATORS::STween::ResetForTests(); }
 
   // A sprite holding a blocker picture of w x h design units, so that it answers touches.
   platform::SRef<SDK::CORE::SSprite> Block(double w, double h, double alpha = 1) {
