@@ -35,6 +35,13 @@ class FakePlatform : public Platform {
   int gcRequests = 0;
   void RequestGarbageCollection() override { ++gcRequests; }
 
+  std::string clipboard;
+  bool SetClipboardText(const std::string& text) override {
+    clipboard = text;
+    return true;
+  }
+  std::string GetClipboardText() const override { return clipboard; }
+
  private:
   int iNow = 0;
   bool iQuit = false;

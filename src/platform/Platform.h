@@ -108,6 +108,10 @@ class Platform {
   // A garbage-collection request; memory here goes when the last reference does.
   virtual void RequestGarbageCollection() {}
 
+  // The system clipboard, as plain text; false when it could not be set.
+  virtual bool SetClipboardText(const std::string& text) { (void)text; return false; }
+  virtual std::string GetClipboardText() const { return {}; }
+
  protected:
   // Draws the gpu tree and the classic layer and presents them.
   virtual void Render() {}

@@ -46,6 +46,15 @@ SdlPlatform::~SdlPlatform() = default;
 
 int SdlPlatform::GetTimer() const { return int(SDL_GetTicks() - iStartTicks); }
 
+bool SdlPlatform::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+std::string SdlPlatform::GetClipboardText() const {
+  char* t = SDL_GetClipboardText();
+  std::string r = t ? t : "";
+  SDL_free(t);
+  return r;
+}
+
 void SdlPlatform::ScheduleScreenshot(int frame, std::string path, bool quitAfter) {
   iShots.push_back({frame, std::move(path), quitAfter});
 }

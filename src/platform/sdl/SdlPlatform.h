@@ -25,6 +25,8 @@ class SdlPlatform : public Platform {
   ~SdlPlatform() override;
 
   int GetTimer() const override;
+  bool SetClipboardText(const std::string& text) override;
+  std::string GetClipboardText() const override;
 
   // The main loop; returns when the window is closed or Quit() is called.
   int Run();
