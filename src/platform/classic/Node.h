@@ -98,6 +98,8 @@ class NativeStage : public Container {
   int stageWidth = 0, stageHeight = 0;
   double frameRate = 60;
   double mouseX = 0, mouseY = 0;
+  // The node with the keyboard focus: the stage itself, a text field, or none.
+  SWeak<Node> focus;
 
   // Whether anything shown changed since the layer was last drawn.
   bool takeDirty() {
