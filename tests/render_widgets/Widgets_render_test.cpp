@@ -1,0 +1,149 @@
+// A slider, a list box and a page of the paged scroller drawn on the offscreen driver.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "SDK/ANIMATORS/STween.h"
+#include "SDK/CONTROLS/PAGESLIDER/SPageSliderBase.h"
+#include "SDK/CONTROLS/SListBox.h"
+#include "SDK/CONTROLS/SSlider.h"
+#include "SDK/DISPLAY/SVectorArt.h"
+#include "ShellFixture.h"
+#include "platform/sdl/Renderer.h"
+#include "platform/sdl/Screenshot.h"
+#include "platform/sdl/SdlPlatform.h"
+
+using namespace SDK::CORE;
+using namespace SDK::CONTROLS;
+using platform::Create;
+using platform::SRef;
+
+namespace {
+
+SRef<SBitmap> Solid(double w, double h, uint32_t argb) {
+  auto bmp = platform::Bitmap::Make(int(w), int(h), true, argb);
+  return Create<SBitmap>(std::make_shared<STexture>(platform::gpu::Texture::FromBitmap(bmp), bmp, ""), "solid");
+}
+
+SRef<SBitmap> Art(const std::string& svg) {
+  auto bmp = SDK::DISPLAY::SVectorArt::Rasterize(svg.data(), svg.size(), SApplication::SCALE);
+  return bmp ? Create<SBitmap>(std::make_shared<STexture>(platform::gpu::Texture::FromBitmap(bmp), bmp, ""), "art")
+             : nullptr;
+}
+
+// A horizontal slider skin: a grey track and an orange knob.
+class Skin : public SSlider {
+ public:
+  Skin() : SSlider(12, 293, false) {}
+
+ protected:
+  void makeBackground() override {
+    auto track = Solid(325, 10, 0xFF606060);
+    track->_y(15);
+    addChild(track);
+  }
+  void makeSlider() override {
+    imgSlider = Create<SSprite>();
+    imgSlider->addChild(Solid(20, 40, 0xFFFF8000));
+    addChild(imgSlider);
+  }
+};
+
+class Names : public SListBox {
+ public:
+  Names() : SListBox(3, 38, 300) {}
+  void Row(uint32_t argb) {
+    auto row = Create<SSprite>();
+    row->addChild(Solid(300, 30, argb));
+    add(row);
+  }
+};
+
+class WidgetsScene : public testing_support::ShellTest {
+ protected:
+  void SetUp() override {
+    SDK::ANIMATORS::STween::ResetForTests();
+    StartShell();
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
+    video = true;
+    window = SDL_CreateWindow("widgets", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
+    if (!window) GTEST_SKIP() << SDL_GetError();
+    sdl = SDL_CreateRenderer(window, -1, 0);
+    if (!sdl) GTEST_SKIP() << SDL_GetError();
+  }
+  void TearDown() override {
+    if (sdl) SDL_DestroyRenderer(sdl);
+    if (window) SDL_DestroyWindow(window);
+    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SDK::ANIMATORS::STween::ResetForTests();
+  }
+  bool video = false;
+  SDL_Window* window = nullptr;
+  SDL_Renderer* sdl = nullptr;
+};
+
+TEST_F(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
+  auto layer = app->layerWindow();
+  auto slider = Create<Skin>();
+  slider->_x(40);
+  slider->_y(40);
+  slider->setProcent(75);  // knob at 222.75
+  layer->addChild(slider);
+
+  auto names = Create<Names>();
+  names->_x(40);
+  names->_y(120);
+  for (uint32_t c : {0xFF2060C0u, 0xFF20A040u, 0xFFC02020u, 0xFF808000u}) names->Row(c);
+  names->selectLine(1);  // drawn at half opacity
+  layer->addChild(names);
+
+  const std::string star =
+      "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200'>"
+      "<rect width='200' height='200' fill='#f0e0a0'/>"
+      "<polygon points='100,10 125,75 195,75 140,115 160,185 100,145 40,185 60,115 5,75 75,75' fill='#3050d0'/>"
+      "</svg>";
+  SDK::CONTROLS::PAGESLIDER::SPageSliderBase::PageList pages;
+  for (int i = 0; i < 3; ++i) {
+    auto page = Create<SSprite>();
+    auto art = Art(star);
+    ASSERT_TRUE(art);
+    art->_x(50);
+    page->addChild(art);
+    pages.push_back(page);
+  }
+  auto scroller = Create<SDK::CONTROLS::PAGESLIDER::SPageSliderBase>(300, 200, pages, false, 1);
+  scroller->_x(420);
+  scroller->_y(300);
+  scroller->ApplyMask(0, 0, 300, 200);
+  layer->addChild(scroller);
+
+  platform::sdl::Renderer r(sdl);
+  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
+  SDL_RenderClear(sdl);
+  r.render(*fp->gpuStage());
+  auto frame = platform::sdl::ReadScreenPixels(sdl);
+  ASSERT_TRUE(frame);
+  if (const char* dir = std::getenv("TOLVARAN_SHOT_DIR")) platform::sdl::SaveBitmapPng(*frame, std::string(dir) + "/widgets.png");
+
+  auto at = [&](int x, int y) { return frame->getPixel32(x, y) & 0xFFFFFF; };
+  EXPECT_EQ(at(40 + 230, 60), 0xFF8000u) << "knob at three quarters";
+  EXPECT_EQ(at(40 + 100, 60), 0x606060u) << "track beside it";
+  EXPECT_EQ(at(60, 120 + 15), 0x2060C0u) << "first row";
+  uint32_t dimmed = at(60, 120 + 38 + 15);
+  EXPECT_NEAR(int(dimmed >> 8 & 255), 0x50, 2) << "selected row at half opacity";
+  EXPECT_EQ(at(60, 120 + 3 * 38 + 15), 0u) << "the fourth row is beyond the three shown";
+  EXPECT_EQ(at(420 + 150, 300 + 100), 0x3050D0u) << "the star of the first page";
+  EXPECT_EQ(at(420 + 60, 300 + 5), 0xF0E0A0u) << "page ground";
+  EXPECT_EQ(at(420 + 320, 300 + 100), 0u) << "the next page is clipped";
+}
+
+TEST(SdlClipboard, TextComesBack) {
+  auto p = platform::sdl::SdlPlatform::Open(64, 64);
+  if (!p) GTEST_SKIP() << "no window";
+  EXPECT_TRUE(p->SetClipboardText("line one\nline two"));
+  EXPECT_EQ(p->GetClipboardText(), "line one\nline two");
+}
+
+}  // namespace
