@@ -9,6 +9,9 @@
 #include "SDK/CONTROLS/PAGESLIDER/SPageSliderBase.h"
 #include "SDK/CONTROLS/SListBox.h"
 #include "SDK/CONTROLS/SSlider.h"
+#include "SDK/DEBUG/SLoger.h"
+#include "SDK/DEBUG/SSimpleButton.h"
+#include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/DISPLAY/SVectorArt.h"
 #include "ShellFixture.h"
 #include "platform/sdl/Renderer.h"
@@ -137,6 +140,27 @@ TEST_F(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
   EXPECT_EQ(at(420 + 150, 300 + 100), 0x3050D0u) << "the star of the first page";
   EXPECT_EQ(at(420 + 60, 300 + 5), 0xF0E0A0u) << "page ground";
   EXPECT_EQ(at(420 + 320, 300 + 100), 0u) << "the next page is clipped";
+}
+
+TEST_F(WidgetsScene, LogConsoleOverTheScreen) {
+  SDK::DEBUG::SLoger::ResetForTests();
+  auto console = SDK::DEBUG::SLoger::CreateConsole(800, 600);
+  std::string text;
+  for (int i = 1; i <= 80; ++i) text += "SApplication -> frame " + std::to_string(i) + "\n";
+  console->iLogVisible = text;
+  SDK::DEBUG::SLoger::ShowConsole();
+  platform::Rect screen{0, 0, 800, 600};
+  platform::Point origin{0, 0};
+  auto shot = SDK::DISPLAY::SBitmapUtil::SpriteToBitmapData(console.get(), 0, nullptr, false, 0xFF3070A0, 1, &origin, &screen);
+  ASSERT_TRUE(shot);
+  if (const char* dir = std::getenv("TOLVARAN_SHOT_DIR")) platform::sdl::SaveBitmapPng(*shot, std::string(dir) + "/console.png");
+  uint32_t ground = shot->getPixel32(300, 300) & 0xFFFFFF;
+  EXPECT_LT(int(ground & 255), 0x30) << "the backdrop darkens what lies below";
+  auto* copy = console->button("[COPY]");
+  EXPECT_EQ(shot->getPixel32(int(copy->x()) + 4, int(copy->y()) + 4) & 0xFFFFFF, 0xFFFFFFu) << "button face";
+  EXPECT_EQ(shot->getPixel32(int(console->scroller()->x()) + 25, int(console->scroller()->y()) + 35) & 0xFFFFFF, 0xFFFFFFu)
+      << "thumb";
+  SDK::DEBUG::SLoger::ResetForTests();
 }
 
 TEST(SdlClipboard, TextComesBack) {

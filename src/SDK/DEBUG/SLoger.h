@@ -3,12 +3,22 @@
 #include <functional>
 #include <string>
 
+#include "platform/classic/Node.h"
+
+namespace platform::classic {
+class TextField;
+}
+
 namespace SDK::DEBUG {
+
+class SSimpleButton;
 
 // The system's logging facade. It is silent: lines are accepted and dropped. Tests can
 // attach a sink to observe what is logged; nothing in the product does.
-class SLoger {
- public:
+// Its one instance, which nothing in the system makes, is the on-screen log console.
+class SLoger : public platform::classic::Container {
+  S_CLASS(SLoger, platform::classic::Container, "SDK.DEBUG")
+
   enum class Channel { Log, Game, Sfs, Warning, Error, DebugPanel };
   using Sink = std::function<void(Channel, const std::string&, bool isDebugPanel)>;
 
@@ -35,17 +45,61 @@ class SLoger {
   static std::string currentTime();
   static std::string FormatDate(const std::tm& t);
   static std::string FormatTime(const std::tm& t, int milliseconds);
-  static void HideClearButton() {}
-  static void HideCloseButton() {}
-  static void ShowConsole() {}
-  static bool visible() { return false; }
+  // Console operations; nothing happens, and visible is false, while no console exists.
+  static void HideClearButton();
+  static void HideCloseButton();
+  static void ShowConsole();
+  static bool visible();
 
   // Seam for tests only.
   static void SetSinkForTests(Sink sink);
 
+  // The console, or none.
+  static platform::SRef<SLoger> sInstance;
+  // Makes the console with the design size and keeps it in sInstance; throws when one exists.
+  static platform::SRef<SLoger> CreateConsole(double aWidth, double aHeight);
+  // "log_<year>-<month>-<day>_<second of the day>.txt", zero-padded.
+  static std::string LogFileName(const std::tm& t);
+
+  SLoger(double aWidth, double aHeight);
+
+  std::string iLogMessage, iLogVisible, iLogPause;
+  bool isPause() const { return iIsPause; }
+  bool isMouseScroll() const { return iIsMouseScroll; }
+  const platform::SRef<platform::classic::TextField>& textField() const { return iTextField; }
+  const platform::SRef<platform::classic::Node>& scroller() const { return iScroller; }
+  SSimpleButton* button(const std::string& caption) const;
+  double scrollMinY() const { return iScrolMinY; }
+  double scrollMaxY() const { return iScrolMaxY; }
+
+  // Forgets the console; tests only.
+  static void ResetForTests();
+
+ protected:
+  void Construct() override;
+
  private:
   static void Emit(Channel c, const std::string& msg, bool panel);
   static Sink sSink;
+
+  void Toggle();
+  void SetPause(bool v);
+  void Save();
+  void OnButton(const platform::SValue& who);
+  void Layout();
+  void DrawThumb();
+  void FollowText();
+  void EndThumbDrag();
+  void MoveThumb(double stageY);
+
+  double iWidth, iHeight;
+  bool iVisible = false, iIsPause = false, iIsMouseScroll = false;
+  platform::SRef<platform::classic::Container> iHolder;
+  platform::SRef<platform::classic::Node> iBlocker, iScroller;
+  platform::SRef<platform::classic::TextField> iTextField;
+  platform::SRef<SSimpleButton> btnLog, btnHide, btnClear, btnCopy, btnPause, btnResume, btnSave;
+  double iScrolMinY = 0, iScrolMaxY = 0;
+  platform::ListenerId iKeyDown = 0, iResize = 0, iPress = 0, iDragMove = 0, iDragUp = 0;
 };
 
 // Short on-screen debug messages; silent in this system.
