@@ -6,7 +6,7 @@
 #include "platform/classic/Node.h"
 
 namespace platform::classic {
-class TextField;
+class TextView;
 }
 
 namespace SDK::DEBUG {
@@ -66,7 +66,7 @@ class SLoger : public platform::classic::Container {
   std::string iLogMessage, iLogVisible, iLogPause;
   bool isPause() const { return iIsPause; }
   bool isMouseScroll() const { return iIsMouseScroll; }
-  const platform::SRef<platform::classic::TextField>& textField() const { return iTextField; }
+  const platform::SRef<platform::classic::TextView>& textField() const { return iTextField; }
   const platform::SRef<platform::classic::Node>& scroller() const { return iScroller; }
   SSimpleButton* button(const std::string& caption) const;
   double scrollMinY() const { return iScrolMinY; }
@@ -96,7 +96,7 @@ class SLoger : public platform::classic::Container {
   bool iVisible = false, iIsPause = false, iIsMouseScroll = false;
   platform::SRef<platform::classic::Container> iHolder;
   platform::SRef<platform::classic::Node> iBlocker, iScroller;
-  platform::SRef<platform::classic::TextField> iTextField;
+  platform::SRef<platform::classic::TextView> iTextField;
   platform::SRef<SSimpleButton> btnLog, btnHide, btnClear, btnCopy, btnPause, btnResume, btnSave;
   double iScrolMinY = 0, iScrolMaxY = 0;
   platform::ListenerId iKeyDown = 0, iResize = 0, iPress = 0, iDragMove = 0, iDragUp = 0;

@@ -10,7 +10,7 @@
 #include "SDK/DEBUG/SSimpleButton.h"
 #include "SDK/TEXT/SStrings.h"
 #include "platform/Platform.h"
-#include "platform/classic/TextField.h"
+#include "platform/classic/TextView.h"
 
 namespace SDK::DEBUG {
 
@@ -18,7 +18,7 @@ using CORE::SApplication;
 using platform::Create;
 using platform::SRef;
 using platform::classic::NativeStage;
-using platform::classic::TextField;
+using platform::classic::TextView;
 
 platform::SRef<SLoger> SLoger::sInstance;
 
@@ -99,11 +99,11 @@ void SLoger::Construct() {
   backdrop->alpha(0.8);
   iBlocker = backdrop;
   iHolder->addChild(iBlocker);
-  iTextField = Create<TextField>();
+  iTextField = Create<TextView>();
   iTextField->setTextFormat({"", 14 * SApplication::SCALE, 0xFFFFFF, false, "left"});
   iTextField->multiline = true;
   iTextField->selectable = false;
-  iTextField->addEventListener(TextField::SCROLL, platform::WeakCallback(this, [](SLoger* c, platform::Event&) { c->FollowText(); }));
+  iTextField->addEventListener(TextView::SCROLL, platform::WeakCallback(this, [](SLoger* c, platform::Event&) { c->FollowText(); }));
   iHolder->addChild(iTextField);
   addChild(iHolder);
 

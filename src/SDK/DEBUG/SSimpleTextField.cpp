@@ -5,7 +5,7 @@
 namespace SDK::DEBUG {
 
 using CORE::SApplication;
-using platform::classic::TextField;
+using platform::classic::TextView;
 
 SSimpleTextField::SSimpleTextField(std::string fontName, int size, uint32_t color, int align, double aHeadX, int aType,
                                    double aHeadY, bool aUseAutoSize, double aAutoSize)
@@ -23,17 +23,17 @@ SSimpleTextField::SSimpleTextField(std::string fontName, int size, uint32_t colo
 
 void SSimpleTextField::Construct() {
   Container::Construct();
-  iTextField = platform::Create<TextField>();
+  iTextField = platform::Create<TextView>();
   iTextField->embedFonts = !iTextFormat.font.empty();
   switch (iAlign) {
     case ALIGN_NONE: iTextFormat.align = "justify"; break;
-    case ALIGN_CENTER: iTextFormat.align = "center"; iTextField->autoSize(TextField::AutoSize::Center); break;
-    case ALIGN_RIGHT: iTextFormat.align = "right"; iTextField->autoSize(TextField::AutoSize::Right); break;
-    default: iTextFormat.align = "left"; iTextField->autoSize(TextField::AutoSize::Left); break;
+    case ALIGN_CENTER: iTextFormat.align = "center"; iTextField->autoSize(TextView::AutoSize::Center); break;
+    case ALIGN_RIGHT: iTextFormat.align = "right"; iTextField->autoSize(TextView::AutoSize::Right); break;
+    default: iTextFormat.align = "left"; iTextField->autoSize(TextView::AutoSize::Left); break;
   }
   if (iType == TYPE_INPUT) {
     iTextField->input = true;
-    iTextField->autoSize(TextField::AutoSize::None);
+    iTextField->autoSize(TextView::AutoSize::None);
     iTextField->width(iHeadX);
     iTextField->height(iHeadY > 0 ? iHeadY : 1.2 * iSize);
   } else {

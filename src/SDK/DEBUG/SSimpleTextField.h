@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/classic/TextField.h"
+#include "platform/classic/TextView.h"
 
 namespace SDK::DEBUG {
 
@@ -26,7 +26,7 @@ class SSimpleTextField : public platform::classic::Container {
   void setFocus();
   void _restrict(const std::string& r) { iTextField->restrict = r; }
   void _maxChars(int n) { iTextField->maxChars = n; }
-  const platform::SRef<platform::classic::TextField>& _textfield() const { return iTextField; }
+  const platform::SRef<platform::classic::TextView>& _textfield() const { return iTextField; }
 
   double _x() const;
   void _x(double v);
@@ -48,8 +48,8 @@ class SSimpleTextField : public platform::classic::Container {
   void GiveFocus();
   void StopWaiting();
 
-  platform::SRef<platform::classic::TextField> iTextField;
-  platform::classic::TextFormat iTextFormat;
+  platform::SRef<platform::classic::TextView> iTextField;
+  platform::classic::TextView::Format iTextFormat;
   int iAlign, iType;
   double iSize, iHeadX, iHeadY;
   bool iUseAutoSize;

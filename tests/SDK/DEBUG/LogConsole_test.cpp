@@ -9,7 +9,7 @@
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/DEBUG/SSimpleButton.h"
 #include "ShellFixture.h"
-#include "platform/classic/TextField.h"
+#include "platform/classic/TextView.h"
 
 using namespace SDK::DEBUG;
 using platform::classic::KeyboardEvent;

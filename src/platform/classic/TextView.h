@@ -1,5 +1,5 @@
 #pragma once
-// Text of the classic layer: one format for the whole text, lines broken at newlines,
+// Text of the classic layer for display: one format for the whole text, lines broken at newlines,
 // measured, aligned, scrolled by whole lines, and an input mode with a character filter and
 // a length limit.
 #include <cstdint>
@@ -9,16 +9,17 @@
 
 namespace platform::classic {
 
-struct TextFormat {
-  std::string font;  // empty: the device's plain face
-  double size = 12;  // pixels
-  uint32_t color = 0;
-  bool bold = false;
-  std::string align = "left";  // "left", "center", "right", "justify"
-};
+// Display text for the developer tools; typed text for game screens goes through TextField.
+class TextView : public Node {
+  S_CLASS(TextView, Node, "")
 
-class TextField : public Node {
-  S_CLASS(TextField, Node, "")
+  struct Format {
+    std::string font;  // empty: the device's plain face
+    double size = 12;  // pixels
+    uint32_t color = 0;
+    bool bold = false;
+    std::string align = "left";  // "left", "center", "right", "justify"
+  };
 
   inline static const std::string SCROLL = "scroll";
   inline static const std::string CHANGE = "change";
@@ -30,8 +31,8 @@ class TextField : public Node {
   // Markup: tags are dropped, entities and <br> read.
   void htmlText(const std::string& t);
 
-  const TextFormat& format() const { return iFormat; }
-  void setTextFormat(const TextFormat& f);
+  const Format& format() const { return iFormat; }
+  void setTextFormat(const Format& f);
 
   AutoSize autoSize() const { return iAutoSize; }
   void autoSize(AutoSize a);
@@ -71,7 +72,7 @@ class TextField : public Node {
   void Relayout();
   double LineHeight() const;
   std::string iText;
-  TextFormat iFormat;
+  Format iFormat;
   AutoSize iAutoSize = AutoSize::None;
   double iWidth = 100, iHeight = 100;
   double iTextWidth = 0, iTextHeight = 0;

@@ -1,4 +1,4 @@
-#include "platform/classic/TextField.h"
+#include "platform/classic/TextView.h"
 
 #include <cairo.h>
 
@@ -18,7 +18,7 @@ struct Measure {
   }
 };
 
-void SelectFont(cairo_t* cr, const TextFormat& f, bool embedded) {
+void SelectFont(cairo_t* cr, const TextView::Format& f, bool embedded) {
   const char* face = embedded && !f.font.empty() ? f.font.c_str() : "Liberation Sans";
   cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, std::max(1.0, f.size));
@@ -42,12 +42,12 @@ bool Accepts(const std::string& restrict, unsigned char c) {
 // Two pixels of gutter on every side, as text fields usually keep.
 constexpr double GUTTER = 2;
 
-void TextField::text(const std::string& t) {
+void TextView::text(const std::string& t) {
   iText = t;
   Relayout();
 }
 
-void TextField::htmlText(const std::string& t) {
+void TextView::htmlText(const std::string& t) {
   std::string out;
   for (size_t i = 0; i < t.size(); ++i) {
     if (t[i] == '<') {
@@ -75,27 +75,27 @@ void TextField::htmlText(const std::string& t) {
   text(out);
 }
 
-void TextField::setTextFormat(const TextFormat& f) {
+void TextView::setTextFormat(const Format& f) {
   iFormat = f;
   Relayout();
 }
 
-void TextField::autoSize(AutoSize a) {
+void TextView::autoSize(AutoSize a) {
   iAutoSize = a;
   Relayout();
 }
 
-void TextField::width(double w) {
+void TextView::width(double w) {
   iWidth = std::max(0.0, w);
   Relayout();
 }
 
-void TextField::height(double h) {
+void TextView::height(double h) {
   iHeight = std::max(0.0, h);
   Relayout();
 }
 
-void TextField::type(const std::string& typed) {
+void TextView::type(const std::string& typed) {
   std::string t = iText;
   for (unsigned char c : typed) {
     if (maxChars > 0 && int(t.size()) >= maxChars) break;
@@ -106,9 +106,9 @@ void TextField::type(const std::string& typed) {
   dispatchEvent(e);
 }
 
-double TextField::LineHeight() const { return std::ceil(iFormat.size * 1.15); }
+double TextView::LineHeight() const { return std::ceil(iFormat.size * 1.15); }
 
-void TextField::Relayout() {
+void TextView::Relayout() {
   iLines.clear();
   iLineWidths.clear();
   size_t start = 0;
@@ -139,12 +139,12 @@ void TextField::Relayout() {
   invalidate();
 }
 
-int TextField::maxScrollV() const {
+int TextView::maxScrollV() const {
   int fit = std::max(1, int(std::floor((iHeight - 2 * GUTTER) / LineHeight())));
   return std::max(1, numLines() - fit + 1);
 }
 
-void TextField::scrollV(int v) {
+void TextView::scrollV(int v) {
   int clamped = std::clamp(v, 1, maxScrollV());
   if (clamped == iScrollV) return;
   iScrollV = clamped;
@@ -153,7 +153,7 @@ void TextField::scrollV(int v) {
   dispatchEvent(e);
 }
 
-void TextField::draw(cairo_t* cr) {
+void TextView::draw(cairo_t* cr) {
   cairo_save(cr);
   cairo_rectangle(cr, 0, 0, iWidth, iHeight);
   cairo_clip(cr);
