@@ -4,6 +4,7 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "SDK/CORE/SApplication.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/LOADER/SBuilderUI.h"
@@ -34,6 +35,11 @@ void SResource::Initialize(double aResWidth, double aResHeight, int aAppWidth, i
   sCurrent = sInstance.get();
   sInstance->iManagerResource = std::make_unique<SManagerResource>(*sInstance);
   sInstance->iPictureAssets = sInstance->AddBitmapLibrary(nullptr, PICTURE_ASSETS, PICTURE_ASSETS, false);
+}
+
+void SResource::Initialize(double aResWidth, double aResHeight) {
+  using SDK::CORE::SApplication;
+  Initialize(aResWidth, aResHeight, SApplication::WIDTH, SApplication::HEIGHT, SApplication::SCALE);
 }
 
 void SResource::ResetForTests() {

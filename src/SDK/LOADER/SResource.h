@@ -45,6 +45,8 @@ class SResource : public SDK::CORE::IResourceRegistry {
   // Creates the registry for a design size of aAppWidth x aAppHeight over art made for
   // aResWidth x aResHeight, at `aScale` pixels per design unit. Throws when one exists.
   static void Initialize(double aResWidth, double aResHeight, int aAppWidth, int aAppHeight, double aScale = 1);
+  // The same with the shell's design size and scale, which the shell sets first.
+  static void Initialize(double aResWidth, double aResHeight);
   static SResource* instance() { return sInstance.get(); }
   static std::string GetResourceID(const platform::Object& aObject) { return aObject.QualifiedClassName(); }
   static std::string GetResourceID(const platform::ClassInfo& aClass) { return aClass.QualifiedName(); }

@@ -21,7 +21,7 @@ using SDK::GAME::SFileSystem;
 namespace {
 
 // Signatures, checked where they are declared.
-static_assert(std::is_same_v<decltype(&SResource::Initialize), void (*)(double, double)>);
+static_assert(std::is_same_v<decltype(static_cast<void (*)(double, double)>(&SResource::Initialize)), void (*)(double, double)>);
 static_assert(std::is_same_v<decltype(&SResource::instance), SResource* (*)()>);
 static_assert(std::is_same_v<decltype(&SResource::SetScale), void (SResource::*)(double)>);
 static_assert(std::is_same_v<decltype(&SResource::ClearResource), void (SResource::*)()>);
