@@ -63,7 +63,7 @@ std::string Png(int w, int h, uint32_t argb) {
 
 std::string LibraryXml(const std::vector<std::tuple<std::string, std::string, std::string>>& items) {
   std::string s = "<library>";
-  for (auto& [id, kind, file] : items) s += "<item id=\"" + id + "\" kind=\"" + kind + "\" file=\"" + file + "\"/>";
+  for (auto& [id, kind, file] : items) s += "<entry id=\"" + id + "\" kind=\"" + kind + "\" file=\"" + file + "\"/>";
   return s + "</library>";
 }
 

@@ -1,6 +1,6 @@
 // Packs one asset library folder into its zip archive:
 //   asset_packer <folder with library.xml> <out.zip>
-// library.xml lists every member: <item id="..." kind="bitmap|drawing|sound" file="..."/>.
+// library.xml lists every member: <entry id="..." kind="bitmap|drawing|sound" file="..."/>.
 // The archive holds library.xml and the listed files, nothing else; entries are written in
 // the index's order with a fixed time stamp, so the same folder always gives the same bytes.
 #include <pugixml.hpp>
@@ -48,10 +48,10 @@ int main(int argc, char** argv) {
   if (!doc.load_file((dir / "library.xml").c_str())) return Fail((dir / "library.xml").string() + " does not parse");
   std::vector<std::string> files{"library.xml"};
   std::set<std::string> ids;
-  for (pugi::xml_node item : doc.document_element().children("item")) {
+  for (pugi::xml_node item : doc.document_element().children("entry")) {
     std::string id = item.attribute("id").value(), kind = item.attribute("kind").value(),
                 file = item.attribute("file").value();
-    if (id.empty() || file.empty()) return Fail("an item without id or file in " + dir.string());
+    if (id.empty() || file.empty()) return Fail("an entry without id or file in " + dir.string());
     if (!ids.insert(id).second) return Fail("duplicate id " + id);
     if (kind != "bitmap" && kind != "drawing" && kind != "sound") return Fail("unknown kind [" + kind + "] of " + id);
     if (!SafeName(file)) return Fail("unsafe file name " + file);

@@ -116,13 +116,13 @@ platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::str
     return nullptr;
   }
   auto lib = platform::Create<SAssetLibrary>();
-  for (pugi::xml_node item : doc->document_element().children("item")) {
+  for (pugi::xml_node item : doc->document_element().children("entry")) {
     auto m = std::make_shared<Member>();
     m->id = item.attribute("id").value();
     m->file = item.attribute("file").value();
     std::string kind = item.attribute("kind").value();
     if (m->id.empty() || m->file.empty()) {
-      Fail(error, "library item without id or file");
+      Fail(error, "library entry without id or file");
       return nullptr;
     }
     if (lib->iIndex.count(m->id)) {

@@ -1,5 +1,5 @@
 #pragma once
-// A loaded asset library: a zip archive with library.xml (one `item` per member: id, kind
+// A loaded asset library: a zip archive with library.xml (one `entry` per member: id, kind
 // bitmap | drawing | sound, file) and its members. Members are found by id; drawings are
 // parsed when the library opens and rasterised on request by the bitmap library over it.
 #include <cstdint>

@@ -19,7 +19,11 @@
 #include "SDK/LOADER/SLocalizeUI.h"
 #include "SDK/UTIL/SThread.h"
 #include "SDK/LOADER/SResource.h"
+#include "SDK/SOUND/SSoundManager.h"
+#include "SDK/TEXT/SLanguage.h"
+#include "SDK/TEXT/SStrings.h"
 #include "SDK/UTIL/SObjectUtils.h"
+#include "platform/AudioDevice.h"
 #include "platform/Platform.h"
 #include "platform/gpu/TextureAtlas.h"
 
@@ -63,8 +67,27 @@ platform::XmlDoc CopyDoc(const platform::XmlDoc& d) {
 
 }  // namespace
 
+SResourceHandOver SResourceHandOver::Defaults() {
+  SResourceHandOver h;
+  h.strings = [](const platform::XmlDoc& aXML, const std::string& aLanguage) {
+    SDK::TEXT::SStrings::AddStringsFromXML(aXML, aLanguage);
+  };
+  h.language = [] {
+    const std::string& code = SDK::TEXT::SLanguage::instance().language();
+    return code.empty() ? std::string("en") : code;
+  };
+  h.sound = [](const std::shared_ptr<SSoundFile>& aSound, const std::string& aID, const std::string& aGroup,
+               double aMaxVolume) {
+    platform::SRef<platform::AudioSound> sound;
+    if (aSound && aSound->bytes)
+      if (auto* device = platform::AudioDevice::Current()) sound = device->Decode(*aSound->bytes, aSound->path);
+    SDK::SOUND::SSoundManager::instance().AddSound(sound, aID, aGroup, aMaxVolume);
+  };
+  return h;
+}
+
 SResourceHandOver& SLoaderResource::HandOver() {
-  static SResourceHandOver h;
+  static SResourceHandOver h = SResourceHandOver::Defaults();
   return h;
 }
 

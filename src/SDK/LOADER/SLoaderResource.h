@@ -50,6 +50,9 @@ struct SResourceHandOver {
   std::function<Bytes(const std::string& aPath)> readStored;
   // The language code put in place of "[language]".
   std::function<std::string()> language;
+
+  // Strings to the string table, sounds to the sound registry, the current language code.
+  static SResourceHandOver Defaults();
 };
 
 // One file (or a font placeholder) of one descriptor item.
