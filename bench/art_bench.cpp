@@ -1,7 +1,8 @@
 // Art pipeline against bare rasterising. One library of 100 drawings (50 images and their 50
 // masks) is read from its zip, every image is rasterised through its bitmap library, masked
 // and packed into atlas pages; the other side parses and renders the same 100 drawings with
-// librsvg alone. Ends with "ratio art <scale> <pipeline / bare>".
+// librsvg alone. Ends with "ratio art <scale> <pipeline / bare>" (CPU time of one thread, so a
+// busy machine does not tilt it).
 //   --art_library=<path to a library zip>  also times a real library: "ratio art real <scale> ...";
 //                                          its images are masked where an "<id>_m" exists.
 #include <benchmark/benchmark.h>
@@ -173,7 +174,7 @@ class Collect : public benchmark::ConsoleReporter {
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
     ConsoleReporter::ReportRuns(runs);
   }
 };

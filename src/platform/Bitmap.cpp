@@ -12,7 +12,8 @@ SRef<Bitmap> Bitmap::Make(int width, int height, bool transparent, uint32_t argb
   if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
   auto bmp = std::make_shared<Bitmap>(width, height, transparent);
   if (!transparent) argb |= 0xFF000000u;
-  std::fill(bmp->iPixels.begin(), bmp->iPixels.end(), Premultiply(argb));
+  // The pixels start at 0 already: transparent black needs no second pass.
+  if (uint32_t v = Premultiply(argb)) std::fill(bmp->iPixels.begin(), bmp->iPixels.end(), v);
   return bmp;
 }
 

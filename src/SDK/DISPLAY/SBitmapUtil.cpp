@@ -12,18 +12,27 @@ using platform::Bitmap;
 using platform::SRef;
 
 SRef<Bitmap> SBitmapUtil::applyMask(const Bitmap& aSrc, const Bitmap& aMask, bool aInv) {
-  auto out = Bitmap::Make(aSrc.width(), aSrc.height(), true, 0xFFFFFFFF);
-  int mw = std::min(aSrc.width(), aMask.width()), mh = std::min(aSrc.height(), aMask.height());
-  for (int y = 0; y < aSrc.height(); ++y)
-    for (int x = 0; x < aSrc.width(); ++x) {
-      uint32_t rgb = aSrc.getPixel32(x, y) & 0xFFFFFF;
+  auto out = Bitmap::Make(aSrc.width(), aSrc.height(), true, 0);
+  if (!out) return nullptr;
+  const int w = aSrc.width(), h = aSrc.height();
+  int mw = std::min(w, aMask.width()), mh = std::min(h, aMask.height());
+  // Row by row on the premultiplied words; the common opaque pixels skip the divisions.
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* s = aSrc.data() + size_t(y) * size_t(w);
+    const uint32_t* m = y < mh ? aMask.data() + size_t(y) * size_t(aMask.width()) : nullptr;
+    uint32_t* o = out->data() + size_t(y) * size_t(w);
+    for (int x = 0; x < w; ++x) {
+      uint32_t sp = s[x];
+      uint32_t rgb = (sp >> 24) == 255 ? sp & 0xFFFFFF : Bitmap::Unpremultiply(sp) & 0xFFFFFF;
       uint32_t a = 255;
-      if (x < mw && y < mh) {
-        a = (aMask.getPixel32(x, y) >> 16) & 255;
+      if (m && x < mw) {
+        uint32_t mp = m[x];
+        a = ((mp >> 24) == 255 ? mp >> 16 : Bitmap::Unpremultiply(mp) >> 16) & 255;
         if (aInv) a = 255 - a;
       }
-      out->setPixelPM(x, y, Bitmap::Premultiply((a << 24) | rgb));
+      o[x] = Bitmap::Premultiply((a << 24) | rgb);
     }
+  }
   out->touch();
   return out;
 }

@@ -1,5 +1,7 @@
 #include "SDK/LOADER/SResource.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -27,6 +29,10 @@ std::unique_ptr<SResource> SResource::sInstance;
 
 void SResource::Initialize(double aResWidth, double aResHeight, int aAppWidth, int aAppHeight, double aScale) {
   if (sInstance) throw std::runtime_error("SResource.constructor -> sInstance is exists");
+  // Rasterised pictures, masks and atlas pages are large and short-lived: keep freed bitmap
+  // memory for the next one instead of mapping (and faulting in) fresh pages each time.
+  mallopt(M_MMAP_THRESHOLD, 64 << 20);
+  mallopt(M_TRIM_THRESHOLD, 256 << 20);
   auto r = std::make_unique<SResource>();
   double ratio = std::min(aAppWidth / aResWidth, aAppHeight / aResHeight);
   r->iScaleRes = std::isfinite(ratio) && ratio > 0 ? ratio : 1;
