@@ -1,9 +1,11 @@
 #include "SDK/LOADER/SBuilderUI.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SBitmap.h"
+#include "SDK/CORE/SFrameClip.h"
 #include "SDK/CORE/SSprite.h"
 #include "SDK/CORE/SWindow.h"
 #include "SDK/DISPLAY/SScaleUtil.h"
@@ -22,7 +24,8 @@ std::string Attr(const pugi::xml_node& n, const char* name) {
 }  // namespace
 
 std::map<std::string, SBuilderUI::Maker>& SBuilderUI::Makers() {
-  static std::map<std::string, Maker> makers = {{TYPE_IMAGE, &SBuilderUI::MakeImage}};
+  static std::map<std::string, Maker> makers = {{TYPE_IMAGE, &SBuilderUI::MakeImage},
+                                                {TYPE_MOVIE, &SBuilderUI::MakeMovie}};
   return makers;
 }
 
@@ -73,6 +76,19 @@ platform::SRef<platform::Object> SBuilderUI::MakeImage(SDK::CORE::SWindow&, cons
   if (!img) return nullptr;
   if (SObjectUtils::GetProperty(aItem, "@fs", false)) SDK::DISPLAY::SScaleUtil::ScaleToStage(*img);
   return img;
+}
+
+platform::SRef<platform::Object> SBuilderUI::MakeMovie(SDK::CORE::SWindow&, const pugi::xml_node& aItem) {
+  std::string res = Attr(aItem, "res");
+  auto* reg = SResource::instance();
+  if (!reg || res.empty()) return nullptr;
+  auto clip = reg->GetFrameClip(res, true, Attr(aItem, "path"));
+  if (!clip) return nullptr;
+  if (SObjectUtils::GetProperty(aItem, "@play", true)) clip->Play();
+  else clip->Stop();
+  double speed = SObjectUtils::GetProperty(aItem, "@speed", 1.0);
+  if (speed != 1 && std::isfinite(speed)) clip->_speed(speed);
+  return clip;
 }
 
 std::vector<QResInfo> SBuilderUI::CollectResource(const pugi::xml_node& aItem) {

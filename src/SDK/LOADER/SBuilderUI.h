@@ -40,6 +40,7 @@ class SBuilderUI {
  private:
   void MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, SDK::CORE::SSprite& aParent, bool aTop);
   static platform::SRef<platform::Object> MakeImage(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
+  static platform::SRef<platform::Object> MakeMovie(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
 };
 
 }  // namespace SDK::LOADER

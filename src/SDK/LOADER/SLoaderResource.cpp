@@ -9,6 +9,8 @@
 #include <sstream>
 
 #include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SApplicationMobile.h"
+#include "SDK/GAME/SFileSystem.h"
 #include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SBitmapBase.h"
 #include "SDK/CORE/SWindow.h"
@@ -82,6 +84,13 @@ SResourceHandOver SResourceHandOver::Defaults() {
     if (aSound && aSound->bytes)
       if (auto* device = platform::AudioDevice::Current()) sound = device->Decode(*aSound->bytes, aSound->path);
     SDK::SOUND::SSoundManager::instance().AddSound(sound, aID, aGroup, aMaxVolume);
+  };
+  h.readStored = [](const std::string& aPath) -> std::optional<Bytes> {
+    auto* mobile = dynamic_cast<SDK::CORE::SApplicationMobile*>(SDK::CORE::SApplication::sInstance);
+    if (!mobile) return std::nullopt;
+    auto data = mobile->fileSystem().GetFile(aPath, "bytes", "storage");
+    if (auto* b = std::get_if<SDK::GAME::ByteArray>(&data)) return std::make_shared<const std::vector<uint8_t>>(*b);
+    return nullptr;
   };
   return h;
 }
@@ -377,8 +386,10 @@ void SLoaderResource::LoadStep() {
     return;
   }
   auto& hand = HandOver();
-  if (task.iStorageSD && hand.readStored) {
-    Bytes bytes = hand.readStored(task.iPath);
+  std::optional<Bytes> stored;
+  if (task.iStorageSD && hand.readStored) stored = hand.readStored(task.iPath);
+  if (stored) {
+    Bytes bytes = *stored;
     if (task.iTypeFile == SLoaderAssets::FILE_PICTURE && task.iImageFormat == SResource::IMAGE_BYTES) {
       int w = IntAttr(task.iNodeXML, "width", 0), h = IntAttr(task.iNodeXML, "height", 0);
       bool sized = w >= 1 && h >= 1 && w <= platform::Bitmap::MAX_SIDE && h <= platform::Bitmap::MAX_SIDE;

@@ -5,6 +5,7 @@
 // makes its fonts and reports.
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <set>
 #include <string>
@@ -46,8 +47,9 @@ struct SResourceHandOver {
                      const platform::XmlDoc& aXML)>
       addFonts;
   std::function<void()> unionFonts;
-  // Bytes of a file in private storage, on the mobile shell; null elsewhere.
-  std::function<Bytes(const std::string& aPath)> readStored;
+  // Bytes of a file in private storage (null when it is missing); none when the shell keeps
+  // no stored files, and the path is then fetched like any other.
+  std::function<std::optional<Bytes>(const std::string& aPath)> readStored;
   // The language code put in place of "[language]".
   std::function<std::string()> language;
 

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SFrameClip.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/LOADER/SBuilderUI.h"
@@ -103,6 +104,14 @@ std::vector<std::shared_ptr<SDK::CORE::STexture>> SResource::GetFrameTextures(co
     return frames;
   }
   return {};
+}
+
+platform::SRef<SDK::CORE::SFrameClip> SResource::GetFrameClip(const std::string& aID, bool aNeedClear,
+                                                               const std::string& aPath, bool aPlaying) {
+  auto frames = GetFrameTextures(aID, aNeedClear, aPath);
+  if (frames.empty()) return nullptr;
+  auto list = std::make_shared<const std::vector<std::shared_ptr<SDK::CORE::STexture>>>(std::move(frames));
+  return platform::Create<SDK::CORE::SFrameClip>(list, 1, aID, aPlaying);
 }
 
 SRawAsset SResource::GetRawFromLibrary(const std::string& aID, const std::string& aPath) {

@@ -60,6 +60,8 @@ class SResource : public SDK::CORE::IResourceRegistry {
   void AddResource(const std::shared_ptr<SBitmapAssets>& a_asset);
   platform::SRef<SDK::CORE::SBitmap> GetBitmap(const std::string& aID, bool aNeedClear = true,
                                                 const std::string& aPath = "");
+  platform::SRef<SDK::CORE::SFrameClip> GetFrameClip(const std::string& aID, bool aNeedClear = true,
+                                                     const std::string& aPath = "", bool aPlaying = true);
   std::vector<std::shared_ptr<SDK::CORE::STexture>> GetFrameTextures(const std::string& aID, bool aNeedClear = true,
                                                                      const std::string& aPath = "");
   SRawAsset GetRawFromLibrary(const std::string& aID, const std::string& aPath = "");

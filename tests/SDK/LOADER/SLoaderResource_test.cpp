@@ -298,3 +298,30 @@ TEST_F(SetLoaderTest, FontsAreMadeOnceEvenWhenTheSetRestartsForItsAtlas) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(SetLoaderTest, StoredRawPicturesAreCheckedAgainstTheirSize) {
+  std::map<std::string, Bytes> stored = {
+      {"textures/ok.png", std::make_shared<const std::vector<uint8_t>>(2 * 3 * 4, 0xFF)},
+      {"textures/short.png", std::make_shared<const std::vector<uint8_t>>(5, 0xFF)}};
+  SLoaderResource::HandOver().readStored = [&](const std::string& p) -> std::optional<Bytes> {
+    auto it = stored.find(p);
+    return it == stored.end() ? nullptr : it->second;
+  };
+  Descriptor(R"(<root>
+    <res id="S"><item type="picFile" id="ok" path="textures/ok.png" storage="sd" format="bytes" width="2" height="3"/></res>
+    <res id="T"><item type="picFile" id="bad" path="textures/short.png" storage="sd" format="bytes" width="2" height="3"/></res>
+    <res id="U"><item type="picFile" id="huge" path="textures/ok.png" storage="sd" format="bytes" width="99999999" height="99999999"/></res>
+  </root>)");
+  auto s = Load("S");
+  Pump(s);
+  ASSERT_TRUE(s->done);
+  auto pic = res().GetBitmap("ok");
+  ASSERT_TRUE(pic);
+  EXPECT_EQ(pic->_texture()->bitmapData()->width(), 2);
+  EXPECT_TRUE(Load("T")->failed);
+  EXPECT_TRUE(Load("U")->failed);  // refused before anything is allocated
+}
+
+}  // namespace

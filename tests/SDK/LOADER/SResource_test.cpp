@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "SDK/CORE/SFrameClip.h"
 #include "SDK/LOADER/SResource.h"
 #include "ShellFixture.h"
 #include "ZipFixture.h"
@@ -169,6 +170,33 @@ TEST_F(ResourceTest, FilesAreStoredByIdAndClearableOnesGo) {
   EXPECT_FALSE(res().GetRawFile("raw"));
   EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SResource.instance.GetXMLFile -> resouce [gone] not found"));
   EXPECT_TRUE(log.Has(SLoger::Channel::Log, "SResouce.ClearResource -> raw : raw"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ResourceTest, AtlasRegionsBecomeImagesClipsAndOffsets) {
+  auto page = platform::Bitmap::Make(64, 8, true, 0xFF0000FF);
+  const char* desc = R"(<TextureAtlas scale="1">
+    <SubTexture name="$movie|run|0" x="0" y="0" width="8" height="8"/>
+    <SubTexture name="$movie|run|1" x="8" y="0" width="8" height="8"/>
+    <SubTexture name="$movie|run|3" x="16" y="0" width="8" height="8"/>
+    <SubTexture name="$movie|lost" x="24" y="0" width="8" height="8"/>
+    <SubTexture name="one" src="art.zip" dx="3" dy="0" x="32" y="0" width="8" height="8"/>
+    <SubTexture name="both" dx="3" dy="2" x="40" y="0" width="8" height="8"/>
+  </TextureAtlas>)";
+  ASSERT_TRUE(res().AddAtlasPage(page, desc, true, "page.png"));
+  auto clip = res().GetFrameClip("run");
+  ASSERT_TRUE(clip);
+  EXPECT_EQ(clip->textures()->size(), 2u);  // frames 0 and 1; 3 follows a gap
+  EXPECT_FALSE(res().GetFrameClip("lost"));
+  EXPECT_FALSE(res().GetBitmap("one")->_texture()->dp);  // one offset alone is none
+  EXPECT_EQ(res().GetBitmap("one")->_texture()->iPath, "art.zip");
+  EXPECT_EQ(res().GetBitmap("both")->_texture()->iPath, "page.png");
+  ASSERT_TRUE(res().GetBitmap("both")->_texture()->dp);
+  EXPECT_DOUBLE_EQ(res().GetBitmap("both")->_texture()->dp->y, 2);
+  EXPECT_TRUE(res().GetBitmap("atlas:page.png"));
 }
 
 }  // namespace
