@@ -6,7 +6,7 @@
 #include "SDK/CORE/SWindow.h"
 #include "SDK/LOADER/SBuilderUI.h"
 #include "SDK/LOADER/SResource.h"
-#include "ShellFixture.h"
+#include "SceneFixture.h"
 #include "ZipFixture.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/sdl/Screenshot.h"
@@ -16,31 +16,7 @@ using namespace testing_support;
 
 namespace {
 
-class LayoutScene : public ShellTest, public ::testing::WithParamInterface<int> {
- protected:
-  void SetUp() override {
-    int s = GetParam();
-    StartShell(800 * s, 600 * s);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    video = true;
-    window = SDL_CreateWindow("layout", 0, 0, 800 * s, 600 * s, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << SDL_GetError();
-    sdl = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl) GTEST_SKIP() << SDL_GetError();
-  }
-  void TearDown() override {
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  uint32_t At(const platform::Bitmap& frame, double dx, double dy) {
-    double s = SApplication::SCALE;
-    return frame.getPixel32(int((SApplication::X + dx) * s), int((SApplication::Y + dy) * s)) & 0xFFFFFF;
-  }
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
-};
+using LayoutScene = SdlScene;
 
 TEST_P(LayoutScene, AMaskedDrawingShowsOnlyInsideItsMask) {
   auto lib = SDK::LOADER::SAssetLibrary::FromZip(MakeZip(
@@ -55,11 +31,7 @@ TEST_P(LayoutScene, AMaskedDrawingShowsOnlyInsideItsMask) {
   auto ui = platform::ParseXml(R"(<root><item type="image" res="panel" mask="panel_m" x="100" y="100"/></root>)");
   SDK::LOADER::SBuilderUI::BuildUI(wnd.get(), ui);
 
-  platform::sdl::Renderer r(sdl);
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-  r.render(*fp->gpuStage());
-  auto frame = platform::sdl::ReadScreenPixels(sdl);
+  auto frame = Draw();
   ASSERT_TRUE(frame);
   platform::sdl::SaveBitmapPng(*frame, ::testing::TempDir() + "layout_scene_" + std::to_string(GetParam()) + ".png");
   struct Sample {

@@ -6,7 +6,7 @@
 
 #include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SRootLayer.h"
-#include "ShellFixture.h"
+#include "SceneFixture.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/Renderer.h"
 
@@ -23,39 +23,7 @@ std::shared_ptr<STexture> Picture(double w, double h, uint32_t argb) {
   return std::make_shared<STexture>(platform::gpu::Texture::FromBitmap(bmp), bmp, "");
 }
 
-class SdkScene : public ShellTest, public ::testing::WithParamInterface<int> {
- protected:
-  void SetUp() override {
-    int s = GetParam();
-    StartShell(800 * s, 600 * s);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    video = true;
-    window = SDL_CreateWindow("scene", 0, 0, 800 * s, 600 * s, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << SDL_GetError();
-    sdl = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl) GTEST_SKIP() << SDL_GetError();
-  }
-  void TearDown() override {
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  platform::SRef<platform::Bitmap> Draw() {
-    platform::sdl::Renderer r(sdl);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    r.render(*fp->gpuStage());
-    return platform::sdl::ReadScreenPixels(sdl);
-  }
-  // The pixel at a design point.
-  uint32_t At(const platform::Bitmap& frame, double dx, double dy) {
-    double s = SApplication::SCALE;
-    return frame.getPixel32(int((SApplication::X + dx) * s), int((SApplication::Y + dy) * s)) & 0xFFFFFF;
-  }
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
-};
+using SdkScene = SdlScene;
 
 TEST_P(SdkScene, DrawsWhereTheDesignUnitsSay) {
   auto layer = app->layerWindow();
