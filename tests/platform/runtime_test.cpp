@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/FakePlatform.h"
+#include "platform/Xml.h"
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
 
@@ -128,4 +131,31 @@ TEST(GpuTree, RotatedBoundsAndCoordinateConversion) {
   EXPECT_NEAR(l.y, 0, 1e-9);
   img->width(40);  // setting a size changes the scale
   EXPECT_NEAR(img->scaleX(), 2, 1e-9);
+}
+
+TEST(GpuTree, RotationNormalisesAnyAngleAtOnce) {
+  constexpr double PI = 3.14159265358979323846;
+  struct Case {
+    double set, want;
+  } cases[] = {{0, 0}, {PI, PI}, {-PI, PI}, {3 * PI, PI}, {PI / 2 + 8 * PI, PI / 2}, {-PI / 2, -PI / 2},
+               {1e10, std::remainder(1e10, 2 * PI)}, {1e17, std::remainder(1e17, 2 * PI)},
+               {INFINITY, 0}, {-INFINITY, 0}, {NAN, 0}};
+  auto img = Create<gpu::Image>(gpu::Texture::FromBitmap(Bitmap::Make(2, 2)));
+  for (const Case& c : cases) {
+    img->rotation(c.set);
+    EXPECT_NEAR(img->rotation(), c.want, 1e-9) << c.set;
+    EXPECT_GT(img->rotation(), -PI) << c.set;
+    EXPECT_LE(img->rotation(), PI) << c.set;
+  }
+}
+
+TEST(Numbers, StrictReaderTakesOneSignAndReadsTinyDecimalsAsZero) {
+  struct Case {
+    std::string text;
+    std::optional<double> want;
+  } cases[] = {{"12", 12},      {" -3.5 ", -3.5}, {"+2", 2},          {"1e3", 1000},       {"+-5", std::nullopt},
+               {"-+5", std::nullopt}, {"--5", std::nullopt}, {"1e-400", 0.0}, {"-1e-400", 0.0},
+               {"0." + std::string(400, '0') + "1", 0.0}, {"1e400", std::nullopt}, {"inf", std::nullopt},
+               {"nan", std::nullopt}, {"", std::nullopt}, {"1x", std::nullopt}};
+  for (const Case& c : cases) EXPECT_EQ(ParseNumber(c.text), c.want) << '"' << c.text << '"';
 }

@@ -1,5 +1,7 @@
 #include "SDK/MATH/SMath.h"
 
+#include "platform/Xml.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -325,10 +327,8 @@ double SMath::TextToNumber(std::string_view text) {
   auto [ptr, ec] = std::from_chars(begin, end, v, std::chars_format::general);
   if (ptr != end) return NaN;
   if (ec == std::errc::result_out_of_range) {
-    // Too large or too small for a real: an infinity, or 0 for a negative exponent.
-    const auto e = text.find_first_of("eE");
-    const bool tiny = e != std::string_view::npos && e + 1 < text.size() && text[e + 1] == '-';
-    v = tiny ? 0.0 : std::numeric_limits<double>::infinity();
+    // Too large or too small for a real: an infinity, or 0.
+    v = platform::DecimalUnderflows(text) ? 0.0 : std::numeric_limits<double>::infinity();
   } else if (ec != std::errc()) {
     return NaN;
   }

@@ -19,14 +19,43 @@ const SAny& Null() {
   return none;
 }
 
-// Every text below an element: its text content.
-void AppendText(const pugi::xml_node& node, std::string& out) {
-  for (pugi::xml_node c = node.first_child(); c; c = c.next_sibling()) {
-    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata)
+// Every text below an element: its text content. Walked without recursion, so that the
+// depth of a document does not reach the stack.
+void AppendText(const pugi::xml_node& root, std::string& out) {
+  pugi::xml_node c = root.first_child();
+  while (c) {
+    if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
       out += c.value();
-    else if (c.type() == pugi::node_element)
-      AppendText(c, out);
+    } else if (c.type() == pugi::node_element && c.first_child()) {
+      c = c.first_child();
+      continue;
+    }
+    while (!c.next_sibling()) {
+      c = c.parent();
+      if (!c || c == root) return;
+    }
+    c = c.next_sibling();
   }
+}
+
+// Whether a JSON text nests arrays and objects deeper than `limit` (strings skipped).
+bool NestsDeeperThan(std::string_view s, int limit) {
+  int depth = 0;
+  bool inString = false;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    char ch = s[i];
+    if (inString) {
+      if (ch == '\\') ++i;
+      else if (ch == '"') inString = false;
+    } else if (ch == '"') {
+      inString = true;
+    } else if (ch == '[' || ch == '{') {
+      if (++depth > limit) return true;
+    } else if (ch == ']' || ch == '}') {
+      --depth;
+    }
+  }
+  return false;
 }
 
 std::string NodeText(const pugi::xpath_node& n) {
@@ -358,6 +387,8 @@ bool SObjectUtils::ContainsObject(const platform::gpu::DisplayObject* disp, cons
 }
 
 nlohmann::json SObjectUtils::JsonDecode(std::string_view s) {
+  // Deeper documents decode, but copying or printing them would overflow the stack.
+  if (NestsDeeperThan(s, JSON_MAX_DEPTH)) return nullptr;
   try {
     nlohmann::json j = nlohmann::json::parse(s.begin(), s.end(), nullptr, /*allow_exceptions=*/false);
     if (j.is_discarded()) return nullptr;

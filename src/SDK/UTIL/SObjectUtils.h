@@ -139,8 +139,10 @@ class SObjectUtils {
   // True when find is disp or one of its ancestors (also when both are null).
   static bool ContainsObject(const platform::gpu::DisplayObject* disp, const platform::gpu::DisplayObject* find);
 
-  // The value a JSON text denotes; null (a JSON null) when the text is not valid JSON or is a
-  // null pointer. Numbers are read without regard to the machine's locale.
+  // The value a JSON text denotes; null (a JSON null) when the text is not valid JSON, nests
+  // arrays and objects deeper than JSON_MAX_DEPTH, or is a null pointer. Numbers are read
+  // without regard to the machine's locale.
+  static constexpr int JSON_MAX_DEPTH = 512;
   static nlohmann::json JsonDecode(std::string_view s);
   static nlohmann::json JsonDecode(const char* s);
 

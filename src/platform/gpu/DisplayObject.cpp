@@ -9,10 +9,11 @@
 namespace platform::gpu {
 
 void DisplayObject::rotation(double v) {
-  // Normalise to (-pi, pi] like the rest of the display list.
+  // Normalise to (-pi, pi] in one step, whatever the size; a non-finite angle is none.
   constexpr double PI = 3.14159265358979323846;
-  while (v > PI) v -= 2 * PI;
-  while (v < -PI) v += 2 * PI;
+  if (!std::isfinite(v)) v = 0;
+  v = std::remainder(v, 2 * PI);
+  if (v <= -PI) v += 2 * PI;
   iRotation = v;
 }
 

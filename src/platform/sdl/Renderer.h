@@ -22,7 +22,7 @@ using gpu::Image;
 using gpu::Texture;
 using gpu::TextureFilter;
 
-class Renderer : private gpu::QuadBatch {
+class Renderer final : private gpu::QuadBatch {
  public:
   // The renderer must outlive this object.
   explicit Renderer(SDL_Renderer* renderer);

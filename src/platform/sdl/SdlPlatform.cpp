@@ -55,8 +55,8 @@ std::string SdlPlatform::GetClipboardText() const {
   return r;
 }
 
-void SdlPlatform::ScheduleScreenshot(int frame, std::string path, bool quitAfter) {
-  iShots.push_back({frame, std::move(path), quitAfter});
+void SdlPlatform::ScheduleScreenshot(int frame, std::string path, bool quitAfter, bool fromScene) {
+  iShots.push_back({frame, std::move(path), quitAfter, fromScene});
 }
 
 int SdlPlatform::Run() {
@@ -167,8 +167,9 @@ void SdlPlatform::Render() {
   if (gpuStage()) iRenderer->render(*gpuStage());
   iClassic->draw(*this);
 
+  if (gpuRoot()) ++iSceneFrames;
   for (auto it = iShots.begin(); it != iShots.end();) {
-    if (it->frame != frameCount()) {
+    if (it->frame != (it->fromScene ? iSceneFrames : frameCount())) {
       ++it;
       continue;
     }

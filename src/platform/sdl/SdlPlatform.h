@@ -32,9 +32,10 @@ class SdlPlatform : public Platform {
   int Run();
   void Quit() { iRunning = false; }
 
-  // Saves the frame with number `frame` (frameCount() while it is drawn) as a PNG file;
-  // `quitAfter` ends the loop once it is saved.
-  void ScheduleScreenshot(int frame, std::string path, bool quitAfter = false);
+  // Saves the frame with number `frame` (frameCount() while it is drawn, or with `fromScene`
+  // the count of frames since the gpu tree first had its root) as a PNG file; `quitAfter`
+  // ends the loop once it is saved.
+  void ScheduleScreenshot(int frame, std::string path, bool quitAfter = false, bool fromScene = false);
 
   SDL_Window* window() const { return iWindow.get(); }
   SDL_Renderer* sdlRenderer() const { return iSdlRenderer.get(); }
@@ -69,7 +70,9 @@ class SdlPlatform : public Platform {
     int frame;
     std::string path;
     bool quitAfter;
+    bool fromScene;
   };
+  int iSceneFrames = 0;  // frames drawn with a gpu root
   std::vector<Shot> iShots;
 };
 

@@ -506,6 +506,7 @@ TEST(SMath, TextToNumberTable) {
       {"abc", NaN},     {"0x", NaN},     {"0xZZ", NaN},         {"inf", NaN},  {"nan", NaN},
       {"Infinity", NaN}, {"1,5", NaN},   {"1 2", NaN},          {"-0x10", NaN}, {"1e", NaN},
       {".", NaN},       {"-", NaN},      {"12px", NaN},         {"--1", NaN},
+      {"+-5", NaN},     {"-+5", NaN},    {"1e-99999999999", 0}, {"-1e-400", 0},
   };
   for (const auto& c : cases) {
     const double got = SMath::TextToNumber(c.text);
@@ -514,6 +515,9 @@ TEST(SMath, TextToNumberTable) {
     else
       EXPECT_EQ(got, c.want) << '"' << c.text << '"';
   }
+  // A decimal too small for a real reads as 0 whether or not it has an exponent.
+  EXPECT_EQ(SMath::TextToNumber("0." + std::string(400, '0') + "1"), 0);
+  EXPECT_EQ(SMath::TextToNumber("1" + std::string(400, '0')), INF);
 }
 
 TEST(SMath, IsBoolTable) {

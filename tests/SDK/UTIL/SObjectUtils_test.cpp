@@ -10,6 +10,7 @@
 #include <string>
 
 #include "../MATH/comma_locale.h"
+#include "platform/Xml.h"
 #include "platform/gpu/Container.h"
 
 using SDK::UTIL::IProperties;
@@ -255,6 +256,27 @@ TEST(SObjectUtilsJson, JsonDecode) {
   EXPECT_TRUE(SObjectUtils::JsonDecode("{} trailing").is_null());
   EXPECT_EQ(SObjectUtils::JsonDecode("\"text\"").get<std::string>(), "text");
   EXPECT_EQ(SObjectUtils::JsonDecode(std::string("true")).get<bool>(), true);
+}
+
+// Deep documents: XML text is gathered without recursion, JSON deeper than the limit is
+// refused before it is decoded (copying or printing it would overflow the stack).
+TEST(SObjectUtilsDepth, DeepDocumentsDoNotReachTheStack) {
+  const int deep = 1000000;
+  std::string xml;
+  xml.reserve(size_t(deep) * 7 + 16);
+  for (int i = 0; i < deep; ++i) xml += "<a>";
+  xml += "leaf";
+  for (int i = 0; i < deep; ++i) xml += "</a>";
+  auto doc = platform::ParseXml(xml);
+  ASSERT_TRUE(doc);
+  EXPECT_EQ(SObjectUtils::ToText(SAny(doc->document_element())), "leaf");
+
+  auto nested = [](int depth) { return std::string(size_t(depth), '[') + std::string(size_t(depth), ']'); };
+  EXPECT_TRUE(SObjectUtils::JsonDecode(nested(SObjectUtils::JSON_MAX_DEPTH)).is_array());
+  EXPECT_TRUE(SObjectUtils::JsonDecode(nested(SObjectUtils::JSON_MAX_DEPTH + 1)).is_null());
+  EXPECT_TRUE(SObjectUtils::JsonDecode(nested(100000)).is_null());
+  EXPECT_EQ(SObjectUtils::JsonDecode("{\"a\": \"" + std::string(2000, '[') + "\"}")["a"].get<std::string>().size(), 2000u)
+      << "brackets inside a string do not nest";
 }
 
 // ---- instances ----
