@@ -160,13 +160,17 @@ void SHttp::Poll() {
     finished.emplace_back(std::move(t->done), std::move(r));
     iTransfers.erase(t->id);
   }
-  for (auto& [done, reply] : finished)
+  for (auto& entry : finished) {
+    // Named, not bound: clang 14 cannot capture structured bindings.
+    auto& done = entry.first;
+    auto& reply = entry.second;
     if (done) {
       if (auto* p = platform::Platform::Current())
         p->Guard([&] { done(reply); });
       else
         done(reply);
     }
+  }
 }
 
 int SHttp::NextWakeDelay() const {
