@@ -53,8 +53,10 @@ void SBuilderUI::MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, S
     }
     if (!obj) continue;
     if (auto* d = dynamic_cast<SDK::CORE::IDisplay*>(obj.get())) {
-      if (SObjectUtils::HasOwnProperty(item, "@x")) d->_x(SObjectUtils::GetProperty(item, "@x", 0.0));
-      if (SObjectUtils::HasOwnProperty(item, "@y")) d->_y(SObjectUtils::GetProperty(item, "@y", 0.0));
+      // A position that is not a number leaves the built one.
+      double x = SObjectUtils::GetProperty(item, "@x", NAN), y = SObjectUtils::GetProperty(item, "@y", NAN);
+      if (std::isfinite(x)) d->_x(x);
+      if (std::isfinite(y)) d->_y(y);
     }
     if (ui) {
       if (auto disp = std::dynamic_pointer_cast<platform::gpu::DisplayObject>(obj)) {
