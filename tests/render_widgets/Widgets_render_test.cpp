@@ -13,8 +13,7 @@
 #include "SDK/DEBUG/SSimpleButton.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/DISPLAY/SVectorArt.h"
-#include "ShellFixture.h"
-#include "platform/sdl/Renderer.h"
+#include "SceneFixture.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlPlatform.h"
 
@@ -64,30 +63,19 @@ class Names : public SListBox {
   }
 };
 
-class WidgetsScene : public testing_support::ShellTest {
+class WidgetsScene : public testing_support::SdlScene {
  protected:
   void SetUp() override {
     SDK::ANIMATORS::STween::ResetForTests();
-    StartShell();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    video = true;
-    window = SDL_CreateWindow("widgets", 0, 0, 800, 600, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << SDL_GetError();
-    sdl = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl) GTEST_SKIP() << SDL_GetError();
+    SdlScene::SetUp();
   }
   void TearDown() override {
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    SdlScene::TearDown();
     SDK::ANIMATORS::STween::ResetForTests();
   }
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
 };
 
-TEST_F(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
+TEST_P(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
   auto layer = app->layerWindow();
   auto slider = Create<Skin>();
   slider->_x(40);
@@ -122,11 +110,7 @@ TEST_F(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
   scroller->ApplyMask(0, 0, 300, 200);
   layer->addChild(scroller);
 
-  platform::sdl::Renderer r(sdl);
-  SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-  SDL_RenderClear(sdl);
-  r.render(*fp->gpuStage());
-  auto frame = platform::sdl::ReadScreenPixels(sdl);
+  auto frame = Draw();
   ASSERT_TRUE(frame);
   if (const char* dir = std::getenv("TOLVARAN_SHOT_DIR")) platform::sdl::SaveBitmapPng(*frame, std::string(dir) + "/widgets.png");
 
@@ -142,7 +126,7 @@ TEST_F(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
   EXPECT_EQ(at(420 + 320, 300 + 100), 0u) << "the next page is clipped";
 }
 
-TEST_F(WidgetsScene, LogConsoleOverTheScreen) {
+TEST_P(WidgetsScene, LogConsoleOverTheScreen) {
   SDK::DEBUG::SLoger::ResetForTests();
   auto console = SDK::DEBUG::SLoger::CreateConsole(800, 600);
   std::string text;
@@ -162,6 +146,8 @@ TEST_F(WidgetsScene, LogConsoleOverTheScreen) {
       << "thumb";
   SDK::DEBUG::SLoger::ResetForTests();
 }
+
+INSTANTIATE_TEST_SUITE_P(AtScaleOne, WidgetsScene, ::testing::Values(1));
 
 TEST(SdlClipboard, TextComesBack) {
   auto p = platform::sdl::SdlPlatform::Open(64, 64);
