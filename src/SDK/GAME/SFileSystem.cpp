@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "SDK/DEBUG/SLoger.h"
+#include "SDK/LOADER/SPackagedFiles.h"
 
 namespace fs = std::filesystem;
 using SDK::DEBUG::SLoger;
@@ -33,26 +34,8 @@ std::string StripSlash(std::string p) {
   return p;
 }
 
-// Packaged data lies in data/ beside the program, or one folder up for programs built
-// into a sub-folder of the build (the tests).
-std::string PlatformAppFolder() {
-  std::string base;
-  if (char* b = SDL_GetBasePath()) {
-    base = b;
-    SDL_free(b);
-  } else {
-    base = fs::current_path().string();
-  }
-  fs::path dir = base;
-  for (int up = 0; up < 3; ++up) {
-    std::error_code ec;
-    if (fs::is_directory(dir / "data", ec)) return (dir / "data").string();
-    if (!dir.has_parent_path() || dir.parent_path() == dir) break;
-    dir = StripSlash(dir.string());
-    dir = dir.parent_path();
-  }
-  return StripSlash(base) + "/data";
-}
+// The packaged files are the loader's: one place decides where they lie.
+std::string PlatformAppFolder() { return StripSlash(SDK::LOADER::SPackagedFiles::AppFolder()); }
 
 std::string PlatformStorageFolder() {
   if (char* p = SDL_GetPrefPath("", "Tolvaran")) {
@@ -83,7 +66,7 @@ std::string PlatformDocumentsFolder() {
 
 std::string Pick(const std::string& override, const char* env, std::string (*platform)()) {
   if (!override.empty()) return StripSlash(override);
-  if (auto e = Env(env); !e.empty()) return StripSlash(e);
+  if (auto e = env ? Env(env) : std::string(); !e.empty()) return StripSlash(e);
   return platform();
 }
 
@@ -213,7 +196,7 @@ std::string Serialise(const SFileData& d) {
 }  // namespace
 
 SFileSystem::SFileSystem()
-    : iApplicationPath(Pick(sOverrides.app, "TOLVARAN_APP_DIR", PlatformAppFolder)),
+    : iApplicationPath(Pick(sOverrides.app, nullptr, PlatformAppFolder)),
       iStoragePath(Pick(sOverrides.storage, "TOLVARAN_STORAGE_DIR", PlatformStorageFolder)),
       iDocumentsPath(Pick(sOverrides.doc, "TOLVARAN_DOC_DIR", PlatformDocumentsFolder)) {
   SLoger::LOG("SFileSystem -> applicationPath: " + iApplicationPath, true);

@@ -25,8 +25,8 @@ class SFileSystem {
   inline static const std::string FILE_OBJECT = "object";
   inline static const std::string FILE_TEXT = "text";
 
-  // Folders come from, in order: SetFolderOverrides, the environment (TOLVARAN_APP_DIR,
-  // TOLVARAN_STORAGE_DIR, TOLVARAN_DOC_DIR), then the platform.
+  // Folders come from, in order: SetFolderOverrides, the environment (TOLVARAN_STORAGE_DIR,
+  // TOLVARAN_DOC_DIR), then the platform; "app" is the loader's packaged-files folder.
   SFileSystem();
 
   bool SaveToFile(const std::string& aFileName, const std::string& aTypeFile, const SFileData& aData, bool asNewFile,
