@@ -319,8 +319,9 @@ SFileData SFileSystem::GetFile(const std::string& aFileName, const std::string& 
   std::string content, error;
   const bool ok = ReadAll(r.path, content, error);
   if (!ok) SLoger::ERROR("SFileStream.GetFile -> " + error);
-  if (aTypeFile == FILE_BYTE) return ByteArray(content.begin(), content.end());
+  // A read that failed half-way gives nothing: a short buffer would pass for the file.
   if (!ok) return {};
+  if (aTypeFile == FILE_BYTE) return ByteArray(content.begin(), content.end());
   if (aTypeFile == FILE_TEXT) return content;
   nlohmann::json j = nlohmann::json::parse(content, nullptr, false);
   if (j.is_discarded()) {

@@ -398,7 +398,10 @@ void SLoaderResource::LoadStep() {
         return;
       }
       auto pic = platform::Bitmap::Make(w, h, true, 0);
-      std::memcpy(pic->data(), bytes->data(), bytes->size());
+      // Stored as A, R, G, B per pixel with straight alpha.
+      const uint8_t* b = bytes->data();
+      for (size_t i = 0, n = size_t(w) * size_t(h); i < n; ++i, b += 4)
+        pic->data()[i] = platform::Bitmap::Premultiply(uint32_t(b[0]) << 24 | uint32_t(b[1]) << 16 | uint32_t(b[2]) << 8 | b[3]);
       pic->touch();
       task.iData = pic;
       ++iCurItem;

@@ -124,6 +124,7 @@ TEST_F(FileSystemTest, FailedReadsGiveNull) {
 
   fs::create_directories(dirs.storage() + "/adir");
   EXPECT_TRUE(std::holds_alternative<std::monostate>(files.GetFile("adir", "text", "storage")));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(files.GetFile("adir", "bytes", "storage")));  // not a short buffer
   EXPECT_TRUE(log.HasContaining(SLoger::Channel::Error, "SFileStream.GetFile -> cannot read"));
 }
 
