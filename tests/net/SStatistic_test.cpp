@@ -6,7 +6,7 @@
 #include "SDK/API/SHttp.h"
 #include "SDK/API/SSettings.h"
 #include "ShellFixture.h"
-#include "TempFolder.h"
+#include "SDK/LOADER/SPackagedFiles.h"
 
 namespace {
 
@@ -94,15 +94,19 @@ TEST_F(StatisticTest, ADisabledClientStaysDisabledAndSendsNothing) {
 }
 
 TEST_F(StatisticTest, ThePackagedSettingsPointNowhere) {
-  ASSERT_TRUE(SSettings::LoadText(testing_support::TempFolder::Read(std::string(std::getenv("TOLVARAN_SOURCE_DIR")) +
-                                                                   "/data/config/settings.xml")));
+  const std::string appFolder = SDK::LOADER::SPackagedFiles::AppFolder();
+  const char* source = std::getenv("TOLVARAN_SOURCE_DIR");
+  SDK::LOADER::SPackagedFiles::SetAppFolder(std::string(source ? source : ".") + "/data");
+  SSettings::ResetForTests();  // the first read takes the packaged file
   for (auto id : {SSettings::STATISTICS_URL, SSettings::RATING_URL, SSettings::STORE_PACKAGE,
                   SSettings::STORE_PACKAGE_MORE_GAMES, SSettings::LEADERBOARD_ID})
     EXPECT_EQ(SSettings::Get(id), "") << id;
+  EXPECT_FALSE(log.HasContaining(SLoger::Channel::Warning, "SSettings ->"));
   SStatistic::Initialize("tolvar-gp", true);
   EXPECT_FALSE(SStatistic::sInstance->enabled());
   SStatistic::sInstance->Send("options");
   EXPECT_EQ(SHttp::Instance().running(), 0u);
+  SDK::LOADER::SPackagedFiles::SetAppFolder(appFolder);
 }
 
 // Whatever the server does, the event is only logged as lost.

@@ -23,12 +23,20 @@ class SSettings {
   // Replaces the settings with those of the file; false (and none kept) when it cannot be read.
   static bool Load(SDK::GAME::SFileSystem& aFiles);
   static bool LoadText(const std::string& aXml);
+  // A value; the first read without an earlier load reads the packaged file.
   static std::string Get(const std::string& aId);
-  static void Set(const std::string& aId, const std::string& aValue) { sValues[aId] = aValue; }
-  static void ResetForTests() { sValues.clear(); }
+  static void Set(const std::string& aId, const std::string& aValue) {
+    sLoaded = true;
+    sValues[aId] = aValue;
+  }
+  static void ResetForTests() {
+    sValues.clear();
+    sLoaded = false;
+  }
 
  private:
   static std::map<std::string, std::string> sValues;
+  static bool sLoaded;
 };
 
 }  // namespace SDK::API
