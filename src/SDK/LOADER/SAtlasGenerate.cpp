@@ -140,12 +140,13 @@ void SAtlasGenerate::Install() {
     running = std::make_shared<SAtlasGenerate>(aResXML, std::move(aDone), aFlag);
     running->StartAnalise();
   };
-  SLoaderResource::HandOver().readStored = [](const std::string& aPath) -> Bytes {
+  if (SLoaderResource::HandOver().readStored) return;  // one given already (tests)
+  SLoaderResource::HandOver().readStored = [](const std::string& aPath) -> std::optional<Bytes> {
     SFileSystem* files = FileSystem();
-    if (!files) return nullptr;
+    if (!files) return std::nullopt;  // not the mobile shell: no stored files
     auto data = files->GetFile(aPath, SFileSystem::FILE_BYTE, kStorage);
-    if (auto* b = std::get_if<ByteArray>(&data)) return std::make_shared<const std::vector<uint8_t>>(std::move(*b));
-    return nullptr;
+    if (auto* b = std::get_if<ByteArray>(&data)) return Bytes(std::make_shared<const std::vector<uint8_t>>(std::move(*b)));
+    return Bytes(nullptr);
   };
 }
 

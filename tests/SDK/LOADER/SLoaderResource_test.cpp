@@ -303,7 +303,11 @@ namespace {
 
 TEST_F(SetLoaderTest, StoredRawPicturesAreCheckedAgainstTheirSize) {
   std::map<std::string, Bytes> stored = {
-      {"textures/ok.png", std::make_shared<const std::vector<uint8_t>>(2 * 3 * 4, 0xFF)},
+      {"textures/ok.png", [] {  // A, R, G, B per pixel
+         auto v = std::make_shared<std::vector<uint8_t>>();
+         for (int i = 0; i < 2 * 3; ++i) v->insert(v->end(), {0xFF, 0x12, 0x34, 0x56});
+         return Bytes(v);
+       }()},
       {"textures/short.png", std::make_shared<const std::vector<uint8_t>>(5, 0xFF)}};
   SLoaderResource::HandOver().readStored = [&](const std::string& p) -> std::optional<Bytes> {
     auto it = stored.find(p);
@@ -320,6 +324,7 @@ TEST_F(SetLoaderTest, StoredRawPicturesAreCheckedAgainstTheirSize) {
   auto pic = res().GetBitmap("ok");
   ASSERT_TRUE(pic);
   EXPECT_EQ(pic->_texture()->bitmapData()->width(), 2);
+  EXPECT_EQ(pic->_texture()->bitmapData()->getPixel32(1, 2), 0xFF123456u);
   EXPECT_TRUE(Load("T")->failed);
   EXPECT_TRUE(Load("U")->failed);  // refused before anything is allocated
 }
