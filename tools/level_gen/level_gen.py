@@ -11,6 +11,7 @@ records into FILE; prints the table of taps and released trains per level.
 Standard library only.
 """
 import argparse
+import json
 import math
 import os
 import random
@@ -538,6 +539,16 @@ def attempt(exe, spec, seed, tmp):
     return lv, recs, trains
 
 
+def easier(spec):
+    """The same family with fewer crossings demanded and a train fewer per line."""
+    s = dict(spec)
+    s['min_cross'] = max(1, s.get('min_cross', 1) - 1)
+    lo, hi = s.get('trains', (1, 1))
+    s['trains'] = (max(1, lo - 1), max(1, hi - 1)) if hi > 2 else (lo, hi)
+    s['spread'] = s.get('spread', 6) + 2
+    return s
+
+
 def main():
     ap = argparse.ArgumentParser()
     ap.add_argument('--checker', required=True)
@@ -549,23 +560,40 @@ def main():
     specs = families()
     found = [None] * len(specs)
 
+    cache = os.path.join(args.tmp, 'found')
+    os.makedirs(cache, exist_ok=True)
+
     def work(i):
-        tries = 0
-        for seed in range(2000):
-            rng = random.Random('%s/%d' % (specs[i]['name'], seed))
-            try:
-                make_level(rng, specs[i])
-            except Reject:
-                continue
-            tries += 1
-            if tries > args.seeds:
-                break
-            r = attempt(args.checker, specs[i], seed, args.tmp)
+        spec = dict(specs[i])
+        path = os.path.join(cache, spec['name'] + '.json')
+        if os.path.exists(path):
+            with open(path) as f:
+                seed, rounds = json.load(f)
+            for _ in range(rounds):
+                spec = easier(spec)
+            r = attempt(args.checker, spec, seed, args.tmp)
             if r:
-                print('%s: seed %d, taps %s, trains %d' % (specs[i]['name'], seed,
-                      '/'.join(str(len(t)) for t in r[1]), r[2]), flush=True)
                 return r
-        print('%s: no level found' % specs[i]['name'], flush=True)
+        for rounds in range(4):
+            tries = 0
+            for seed in range(3000):
+                try:
+                    make_level(random.Random('%s/%d' % (spec['name'], seed)), spec)
+                except Reject:
+                    continue
+                tries += 1
+                if tries > args.seeds:
+                    break
+                r = attempt(args.checker, spec, seed, args.tmp)
+                if r:
+                    with open(path, 'w') as f:
+                        json.dump([seed, rounds], f)
+                    print('%s: seed %d, taps %s, trains %d' % (spec['name'], seed,
+                          '/'.join(str(len(t)) for t in r[1]), r[2]), flush=True)
+                    return r
+            spec = easier(spec)
+            print('%s: trying an easier layout' % spec['name'], flush=True)
+        print('%s: no level found' % spec['name'], flush=True)
         return None
 
     with ThreadPoolExecutor(max_workers=4) as ex:
