@@ -36,7 +36,7 @@ Library readLibrary(const std::string& name) {
   pugi::xml_document doc;
   const std::string dir = sourcePath(kLibraries.at(name));
   EXPECT_TRUE(doc.load_file((dir + "library.xml").c_str())) << name;
-  for (auto e : doc.document_element().children("entry")) {
+  for (auto e : doc.document_element().children("item")) {
     const std::string id = e.attribute("id").value();
     EXPECT_FALSE(lib.count(id)) << name << " lists " << id << " twice";
     lib[id] = {e.attribute("kind").value(), dir + e.attribute("file").value()};
@@ -268,6 +268,63 @@ TEST(Content, GeneratedArtIsUpToDate) {
   char buf[256];
   while (fgets(buf, sizeof buf, p)) out += buf;
   EXPECT_EQ(pclose(p), 0) << "run tools/art_gen/art_gen.py:\n" << out;
+}
+
+}  // namespace
+
+namespace {
+
+// Levels: sixty in five packs, each its own layout, with every semaphore and switch where a
+// finger reaches it: inside the field and clear of the corners the counter and menu cover.
+TEST(Content, LevelsAreDistinctAndTheirControlsReachable) {
+  pugi::xml_document index;
+  ASSERT_TRUE(index.load_file(sourcePath("data/config/levels/levels.xml").c_str()));
+  std::set<std::string> layouts;
+  size_t levels = 0, packs = 0;
+  auto reachable = [](double x, double y) {
+    const double lx = x * 1.25, ly = y * 1.25;  // level units to design units
+    const bool field = lx >= 20 && lx <= 780 && ly >= 20 && ly <= 580;
+    const bool counter = lx < 200 + 15 && ly > 531 - 15;
+    const bool menu = lx > 646 - 15 && ly > 531 - 15;
+    return field && !counter && !menu;
+  };
+  for (auto pack : index.document_element().children("pack")) {
+    ++packs;
+    pugi::xml_document doc;
+    const std::string path = sourcePath(std::string("data/config/levels/") + pack.attribute("path").value());
+    ASSERT_TRUE(doc.load_file(path.c_str())) << path;
+    size_t inPack = 0;
+    for (auto level : doc.document_element().children("level")) {
+      ++inPack;
+      ++levels;
+      SCOPED_TRACE("level " + std::to_string(levels));
+      std::string layout;
+      std::map<std::string, pugi::xml_node> lines;
+      for (auto line : level.children("line")) {
+        lines[line.attribute("id").value()] = line;
+        for (auto c : line.children("curve")) layout += std::string(c.attribute("p4").value()) + ";";
+        for (auto s : line.children("simafor")) {
+          double x = 0, y = 0;
+          ASSERT_EQ(std::sscanf(s.text().get(), "%lf,%lf", &x, &y), 2);
+          EXPECT_TRUE(reachable(x, y)) << "semaphore at " << s.text().get();
+        }
+      }
+      for (auto fork : level.children("fork")) {
+        if (std::distance(fork.children("line").begin(), fork.children("line").end()) < 2) continue;
+        auto begin = lines[fork.child("line").attribute("begin").value()];
+        ASSERT_TRUE(begin);
+        pugi::xml_node last;
+        for (auto c : begin.children("curve")) last = c;
+        double x = 0, y = 0;
+        ASSERT_EQ(std::sscanf(last.attribute("p4").value(), "%lf,%lf", &x, &y), 2);
+        EXPECT_TRUE(reachable(x, y)) << "switch at " << x << "," << y;
+      }
+      EXPECT_TRUE(layouts.insert(layout).second) << "layout repeats an earlier level";
+    }
+    EXPECT_EQ(inPack, 12u) << path;
+  }
+  EXPECT_EQ(packs, 5u);
+  EXPECT_EQ(levels, 60u);
 }
 
 }  // namespace

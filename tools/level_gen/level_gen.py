@@ -396,14 +396,14 @@ def solve(ck, index, lv, diff, budget=60):
         lines = best['crash'] or ()
         for li in lines:
             for s in upstream.get(li, []):
-                for before in (700, 450, 300, 180, 90):
-                    for hold in (120, 240, 400, 600, 900):
+                for before in (500, 280, 130):
+                    for hold in (150, 350, 700):
                         r, g = T - before, T - before + hold + before
                         if r < 1:
                             continue
                         cands.append(taps + [('s', s, r), ('s', s, g)])
         for f in switches:
-            for before in (400, 200, 100, 40):
+            for before in (300, 120, 40):
                 if T - before > 0:
                     cands.append(taps + [('f', f, T - before)])
         if not cands:
@@ -568,11 +568,16 @@ def main():
         path = os.path.join(cache, spec['name'] + '.json')
         if os.path.exists(path):
             with open(path) as f:
-                seed, rounds = json.load(f)
-            for _ in range(rounds):
+                got = json.load(f)
+            for _ in range(got[1]):
                 spec = easier(spec)
-            r = attempt(args.checker, spec, seed, args.tmp)
+            if len(got) == 4:
+                lv = make_level(random.Random('%s/%d' % (spec['name'], got[0])), spec)
+                return lv, [parse_rec(r) for r in got[2]], got[3]
+            r = attempt(args.checker, spec, got[0], args.tmp)
             if r:
+                with open(path, 'w') as f:
+                    json.dump([got[0], got[1], [fmt_rec(t) for t in r[1]], r[2]], f)
                 return r
         for rounds in range(4):
             tries = 0
@@ -587,7 +592,7 @@ def main():
                 r = attempt(args.checker, spec, seed, args.tmp)
                 if r:
                     with open(path, 'w') as f:
-                        json.dump([seed, rounds], f)
+                        json.dump([seed, rounds, [fmt_rec(t) for t in r[1]], r[2]], f)
                     print('%s: seed %d, taps %s, trains %d' % (spec['name'], seed,
                           '/'.join(str(len(t)) for t in r[1]), r[2]), flush=True)
                     return r
@@ -596,7 +601,7 @@ def main():
         print('%s: no level found' % spec['name'], flush=True)
         return None
 
-    with ThreadPoolExecutor(max_workers=4) as ex:
+    with ThreadPoolExecutor(max_workers=6) as ex:
         found = list(ex.map(work, range(len(specs))))
     if any(f is None for f in found):
         sys.exit('levels missing: ' + ', '.join(specs[i]['name'] for i, f in enumerate(found) if f is None))
