@@ -270,7 +270,7 @@ def make_level(rng, spec):
     sources = [ln for ln in lv.lines if ln.id not in joined_ends]
     # distinct layouts: no two lines overlap along their length
     all_pts = {ln.id: ln.pts() for ln in lv.lines}
-    for ln in sources:
+    for ln in sources[:spec.get('sems', len(sources))]:
         others = [all_pts[o.id] for o in lv.lines if o is not ln and o.id not in
                   {e for fk in lv.forks for b, e in fk['branches'] if b == ln.id}]
         p = place_semaphore(rng, ln, others)
@@ -388,34 +388,41 @@ def solve(ck, index, lv, diff, budget=60):
     best = ck.play(index, diff, '')
     if best['win']:
         return None
+    all_sems = [k for ks in sem.values() for k in ks]
     for _ in range(budget):
         if best['win']:
             return taps
         T = best['step']
-        cands = []
         lines = best['crash'] or ()
-        for li in lines:
-            for s in upstream.get(li, []):
+        near = sorted({s for li in lines for s in upstream.get(li, [])})
+        improved = None
+        # the semaphores that hold the crashing trains first, then any control of the board
+        for pool in (near, sorted(set(all_sems) - set(near))):
+            cands = []
+            for s in pool:
                 for before in (500, 280, 130):
                     for hold in (150, 350, 700):
-                        r, g = T - before, T - before + hold + before
-                        if r < 1:
-                            continue
-                        cands.append(taps + [('s', s, r), ('s', s, g)])
-        for f in switches:
-            for before in (300, 120, 40):
-                if T - before > 0:
-                    cands.append(taps + [('f', f, T - before)])
-        if not cands:
+                        r = T - before
+                        if r >= 1:
+                            cands.append(taps + [('s', s, r), ('s', s, T + hold)])
+            if pool is near:
+                for f in switches:
+                    for before in (300, 120, 40):
+                        if T - before > 0:
+                            cands.append(taps + [('f', f, T - before)])
+            cands = [c for c in cands if valid(c)]
+            if not cands:
+                continue
+            with ThreadPoolExecutor(max_workers=os.cpu_count()) as ex:
+                results = list(ex.map(lambda c: (ck.play(index, diff, fmt_rec(c)), c), cands))
+            results.sort(key=lambda rc: (not rc[0]['win'], -rc[0]['step'] if not rc[0]['win'] else len(rc[1])))
+            r, c = results[0]
+            if r['win'] or r['step'] > T:
+                improved = (r, c)
+                break
+        if not improved:
             return False
-        cands = [c for c in cands if valid(c)]
-        with ThreadPoolExecutor(max_workers=os.cpu_count()) as ex:
-            results = list(ex.map(lambda c: (ck.play(index, diff, fmt_rec(c)), c), cands))
-        results.sort(key=lambda rc: (not rc[0]['win'], -rc[0]['step'] if not rc[0]['win'] else len(rc[1])))
-        r, c = results[0]
-        if not r['win'] and r['step'] <= T:
-            return False
-        best, taps = r, c
+        best, taps = improved
     return taps if best['win'] else False
 
 
@@ -445,8 +452,8 @@ def families():
     """Sixty level specs, easiest first."""
     specs = []
     # pack 1: one idea at a time
-    p1 = [dict(lines=2, trains=(1, 1), wagons=(2, 3)), dict(lines=2, trains=(1, 2), wagons=(2, 3)),
-          dict(lines=2, trains=(1, 2), wagons=(3, 4)), dict(lines=1, forks=1, trains=(1, 1), wagons=(2, 3)),
+    p1 = [dict(lines=2, trains=(1, 1), wagons=(2, 3), sems=1), dict(lines=2, trains=(1, 2), wagons=(2, 3)),
+          dict(lines=2, trains=(1, 2), wagons=(3, 4)), dict(lines=1, forks=1, trains=(1, 1), wagons=(2, 3), sems=0),
           dict(lines=2, trains=(2, 2), wagons=(2, 3)), dict(lines=1, forks=1, trains=(1, 2), wagons=(2, 3)),
           dict(lines=3, trains=(1, 1), wagons=(2, 3)), dict(lines=2, trains=(2, 3), wagons=(2, 4)),
           dict(lines=1, forks=1, trains=(2, 2), wagons=(2, 4)), dict(lines=3, trains=(1, 2), wagons=(2, 4)),
@@ -467,30 +474,30 @@ def families():
           dict(lines=3, merge=True, trains=(2, 3), wagons=(4, 6)),
           dict(lines=3, forks=2, trains=(2, 3), wagons=(4, 6)),
           dict(lines=4, forks=1, trains=(3, 3), wagons=(4, 6), min_cross=4, extra_sem=1)]
-    p4 = [dict(lines=2, forks=2, sync=True, trains=(2, 3), wagons=(4, 6)),
-          dict(lines=3, forks=2, sync=True, trains=(2, 3), wagons=(4, 6)),
-          dict(lines=3, merge=True, forks=1, trains=(3, 3), wagons=(4, 6)),
-          dict(lines=4, forks=2, trains=(2, 3), wagons=(4, 6), gap=(10, 16)),
-          dict(lines=2, forks=2, sync=True, merge=True, trains=(3, 3), wagons=(4, 6)),
-          dict(lines=4, forks=1, trains=(3, 4), wagons=(5, 6), gap=(10, 16), reverse=True),
-          dict(lines=3, forks=2, sync=True, trains=(3, 3), wagons=(4, 7), extra_sem=1),
-          dict(lines=4, merge=True, trains=(3, 3), wagons=(5, 6), gap=(10, 16)),
-          dict(lines=3, forks=2, trains=(3, 4), wagons=(5, 7), gap=(10, 16), extra_sem=2),
-          dict(lines=4, forks=2, sync=True, trains=(2, 3), wagons=(5, 7), gap=(10, 16)),
-          dict(lines=3, forks=2, merge=True, trains=(3, 3), wagons=(5, 7), gap=(10, 15)),
-          dict(lines=4, forks=2, trains=(3, 4), wagons=(5, 7), gap=(9, 14), extra_sem=1)]
-    p5 = [dict(lines=4, forks=2, sync=True, trains=(3, 4), wagons=(5, 7), gap=(9, 14)),
-          dict(lines=5, forks=1, trains=(3, 4), wagons=(5, 7), gap=(9, 14), min_cross=5),
-          dict(lines=4, forks=2, merge=True, trains=(3, 4), wagons=(5, 7), gap=(9, 14)),
-          dict(lines=3, forks=3, trains=(3, 4), wagons=(5, 7), gap=(9, 14), extra_sem=2),
-          dict(lines=5, forks=2, trains=(3, 4), wagons=(5, 7), gap=(9, 13), reverse=True),
-          dict(lines=4, forks=3, sync=True, trains=(3, 4), wagons=(5, 8), gap=(9, 13)),
-          dict(lines=5, merge=True, forks=1, trains=(3, 4), wagons=(5, 8), gap=(8, 13)),
-          dict(lines=4, forks=3, trains=(4, 4), wagons=(5, 8), gap=(8, 12), extra_sem=2),
-          dict(lines=5, forks=2, sync=True, trains=(3, 4), wagons=(6, 8), gap=(8, 12)),
-          dict(lines=5, forks=2, merge=True, trains=(4, 4), wagons=(6, 8), gap=(8, 12)),
-          dict(lines=5, forks=3, trains=(4, 5), wagons=(6, 8), gap=(8, 12), extra_sem=2),
-          dict(lines=5, forks=3, sync=True, trains=(4, 5), wagons=(6, 8), gap=(7, 11), extra_sem=2)]
+    p4 = [dict(lines=2, forks=2, sync=True, trains=(1, 2), wagons=(4, 6)),
+          dict(lines=2, forks=1, trains=(2, 3), wagons=(4, 7), gap=(10, 16), extra_sem=1),
+          dict(lines=3, forks=1, trains=(2, 3), wagons=(4, 6), gap=(10, 16)),
+          dict(lines=2, forks=2, sync=True, trains=(2, 2), wagons=(4, 6)),
+          dict(lines=2, merge=True, trains=(2, 3), wagons=(4, 6), gap=(10, 16)),
+          dict(lines=3, forks=1, trains=(2, 3), wagons=(5, 6), gap=(10, 16), reverse=True),
+          dict(lines=3, forks=2, sync=True, trains=(2, 2), wagons=(4, 7), extra_sem=1),
+          dict(lines=4, forks=1, trains=(2, 3), wagons=(5, 6), gap=(10, 16), min_cross=3),
+          dict(lines=2, forks=2, trains=(2, 3), wagons=(5, 7), gap=(10, 16), extra_sem=2),
+          dict(lines=3, forks=1, merge=True, trains=(2, 2), wagons=(5, 7), gap=(10, 16)),
+          dict(lines=3, forks=2, trains=(2, 3), wagons=(5, 7), gap=(10, 15), extra_sem=1),
+          dict(lines=4, forks=1, trains=(3, 3), wagons=(5, 7), gap=(9, 14), min_cross=4)]
+    p5 = [dict(lines=3, forks=2, sync=True, trains=(2, 3), wagons=(5, 7), gap=(9, 14)),
+          dict(lines=4, forks=1, trains=(3, 3), wagons=(5, 7), gap=(9, 14), min_cross=4, reverse=True),
+          dict(lines=3, forks=1, merge=True, trains=(2, 3), wagons=(5, 7), gap=(9, 14)),
+          dict(lines=3, forks=2, trains=(3, 3), wagons=(5, 7), gap=(9, 14), extra_sem=2),
+          dict(lines=4, forks=2, trains=(2, 3), wagons=(5, 7), gap=(9, 13)),
+          dict(lines=3, forks=2, sync=True, trains=(3, 3), wagons=(5, 8), gap=(9, 13), extra_sem=1),
+          dict(lines=4, forks=1, merge=True, trains=(2, 3), wagons=(5, 8), gap=(8, 13)),
+          dict(lines=4, forks=2, trains=(3, 3), wagons=(5, 8), gap=(8, 12), extra_sem=2),
+          dict(lines=4, forks=2, sync=True, trains=(2, 3), wagons=(6, 8), gap=(8, 12)),
+          dict(lines=5, forks=1, trains=(3, 3), wagons=(6, 8), gap=(8, 12), min_cross=5),
+          dict(lines=4, forks=2, trains=(3, 4), wagons=(6, 8), gap=(8, 12), extra_sem=2),
+          dict(lines=5, forks=2, trains=(3, 3), wagons=(6, 8), gap=(7, 11), extra_sem=2)]
     for pack, group in enumerate((p1, p2, p3, p4, p5)):
         for k, s in enumerate(group):
             s = dict(s)
