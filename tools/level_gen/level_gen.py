@@ -483,21 +483,21 @@ def families():
           dict(lines=3, forks=2, sync=True, trains=(2, 2), wagons=(4, 7), extra_sem=1),
           dict(lines=4, forks=1, trains=(2, 3), wagons=(5, 6), gap=(10, 16), min_cross=3),
           dict(lines=2, forks=2, trains=(2, 3), wagons=(5, 7), gap=(10, 16), extra_sem=2),
-          dict(lines=3, forks=1, merge=True, trains=(2, 2), wagons=(5, 7), gap=(10, 16)),
+          dict(lines=4, forks=1, trains=(2, 3), wagons=(5, 7), gap=(10, 15), min_cross=4),
           dict(lines=3, forks=2, trains=(2, 3), wagons=(5, 7), gap=(10, 15), extra_sem=1),
-          dict(lines=4, forks=1, trains=(3, 3), wagons=(5, 7), gap=(9, 14), min_cross=4)]
-    p5 = [dict(lines=3, forks=2, sync=True, trains=(2, 3), wagons=(5, 7), gap=(9, 14)),
-          dict(lines=4, forks=1, trains=(3, 3), wagons=(5, 7), gap=(9, 14), min_cross=4, reverse=True),
-          dict(lines=3, forks=1, merge=True, trains=(2, 3), wagons=(5, 7), gap=(9, 14)),
-          dict(lines=3, forks=2, trains=(3, 3), wagons=(5, 7), gap=(9, 14), extra_sem=2),
-          dict(lines=4, forks=2, trains=(2, 3), wagons=(5, 7), gap=(9, 13)),
-          dict(lines=3, forks=2, sync=True, trains=(3, 3), wagons=(5, 8), gap=(9, 13), extra_sem=1),
-          dict(lines=4, forks=1, merge=True, trains=(2, 3), wagons=(5, 8), gap=(8, 13)),
-          dict(lines=4, forks=2, trains=(3, 3), wagons=(5, 8), gap=(8, 12), extra_sem=2),
-          dict(lines=4, forks=2, sync=True, trains=(2, 3), wagons=(6, 8), gap=(8, 12)),
-          dict(lines=5, forks=1, trains=(3, 3), wagons=(6, 8), gap=(8, 12), min_cross=5),
-          dict(lines=4, forks=2, trains=(3, 4), wagons=(6, 8), gap=(8, 12), extra_sem=2),
-          dict(lines=5, forks=2, trains=(3, 3), wagons=(6, 8), gap=(7, 11), extra_sem=2)]
+          dict(lines=4, trains=(2, 2), wagons=(5, 7), gap=(10, 15), min_cross=3)]
+    p5 = [dict(lines=2, forks=2, sync=True, trains=(2, 2), wagons=(5, 7)),
+          dict(lines=3, trains=(2, 3), wagons=(5, 7), gap=(10, 14)),
+          dict(lines=3, trains=(2, 3), wagons=(5, 7), gap=(10, 14), reverse=True),
+          dict(lines=4, trains=(1, 2), wagons=(5, 7), min_cross=3),
+          dict(lines=2, forks=1, trains=(2, 3), wagons=(5, 7), gap=(10, 14), reverse=True),
+          dict(lines=4, trains=(2, 3), wagons=(5, 7), gap=(10, 14), min_cross=4),
+          dict(lines=4, trains=(1, 2), wagons=(6, 8), min_cross=3),
+          dict(lines=2, forks=2, sync=True, trains=(1, 2), wagons=(6, 8)),
+          dict(lines=3, forks=1, trains=(2, 3), wagons=(5, 8), gap=(10, 14)),
+          dict(lines=4, trains=(2, 3), wagons=(5, 8), gap=(9, 14), min_cross=4),
+          dict(lines=4, trains=(2, 3), wagons=(6, 8), gap=(9, 13), min_cross=4),
+          dict(lines=4, trains=(2, 3), wagons=(6, 8), gap=(8, 12), min_cross=4, reverse=True)]
     for pack, group in enumerate((p1, p2, p3, p4, p5)):
         for k, s in enumerate(group):
             s = dict(s)
@@ -561,8 +561,9 @@ def main():
     ap.add_argument('--checker', required=True)
     ap.add_argument('--data', default='data')
     ap.add_argument('--records', default='tools/levelcheck/records.xml')
-    ap.add_argument('--seeds', type=int, default=25)
+    ap.add_argument('--seeds', type=int, default=12)
     ap.add_argument('--tmp', default='/tmp/level_gen')
+    ap.add_argument('--only', default='', help='levels to search now, by name; the rest must be found')
     args = ap.parse_args()
     specs = families()
     found = [None] * len(specs)
@@ -570,9 +571,13 @@ def main():
     cache = os.path.join(args.tmp, 'found')
     os.makedirs(cache, exist_ok=True)
 
+    only = set(filter(None, args.only.split(',')))
+
     def work(i):
         spec = dict(specs[i])
         path = os.path.join(cache, spec['name'] + '.json')
+        if only and spec['name'] not in only and not os.path.exists(path):
+            return None
         if os.path.exists(path):
             with open(path) as f:
                 got = json.load(f)
@@ -608,10 +613,12 @@ def main():
         print('%s: no level found' % spec['name'], flush=True)
         return None
 
-    with ThreadPoolExecutor(max_workers=6) as ex:
+    with ThreadPoolExecutor(max_workers=8) as ex:
         found = list(ex.map(work, range(len(specs))))
     if any(f is None for f in found):
         sys.exit('levels missing: ' + ', '.join(specs[i]['name'] for i, f in enumerate(found) if f is None))
+    # pack 1 keeps its teaching order; the rest rise in taps on hard, then in trains
+    found = found[:12] + sorted(found[12:], key=lambda f: (len(f[1][2]), sum(len(t) for t in f[1]), f[2]))
     for lv, recs, _ in found:
         lv.record = fmt_rec(recs[2])
     write_pack_dir(args.data, [[f[0] for f in found[p * 12:(p + 1) * 12]] for p in range(5)])
