@@ -36,7 +36,7 @@ Library readLibrary(const std::string& name) {
   pugi::xml_document doc;
   const std::string dir = sourcePath(kLibraries.at(name));
   EXPECT_TRUE(doc.load_file((dir + "library.xml").c_str())) << name;
-  for (auto e : doc.document_element().children("item")) {
+  for (auto e : doc.document_element().children("entry")) {
     const std::string id = e.attribute("id").value();
     EXPECT_FALSE(lib.count(id)) << name << " lists " << id << " twice";
     lib[id] = {e.attribute("kind").value(), dir + e.attribute("file").value()};

@@ -69,7 +69,7 @@ TEST(SoundSheet, EveryMemberDecodesCleanly) {
   pugi::xml_document lib;
   ASSERT_TRUE(lib.load_file((dir + "library.xml").c_str()));
   size_t members = 0;
-  for (auto e : lib.document_element().children("item")) {
+  for (auto e : lib.document_element().children("entry")) {
     const std::string id = e.attribute("id").value();
     SCOPED_TRACE(id);
     ++members;

@@ -868,7 +868,7 @@ def library_xml(lib, entries):
              '<!-- Written by tools/art_gen/art_gen.py -->',
              '<library name="%s">' % lib]
     for i in entries:
-        lines.append('  <item id="%s" kind="drawing" file="%s.svg"/>' % (i, i))
+        lines.append('  <entry id="%s" kind="drawing" file="%s.svg"/>' % (i, i))
     lines.append('</library>')
     return '\n'.join(lines) + '\n'
 

@@ -50,7 +50,7 @@ def main():
         items, y = [], 10
         for lib, stem in STEMS:
             z = open_library(args.build, stem)
-            entries = ET.fromstring(z.read('library.xml')).findall('item')
+            entries = ET.fromstring(z.read('library.xml')).findall('entry')
             # tallest first keeps the rows tight
             entries.sort(key=lambda e: (-size_of(z.read(e.get('file')), e.get('file'))[1], e.get('id')))
             items.append('<text x="10" y="%d" font-family="Liberation Sans" font-weight="bold" font-size="22" '
