@@ -6,6 +6,7 @@
 
 #include "platform/Geometry.h"
 #include "platform/Object.h"
+#include "platform/SceneStamp.h"
 
 namespace platform {
 
@@ -40,7 +41,10 @@ class Bitmap {
   uint32_t* data() { return iPixels.data(); }
   // Bumped on every change, so uploaded copies know when they are stale.
   uint64_t version() const { return iVersion; }
-  void touch() { ++iVersion; }
+  void touch() {
+    ++iVersion;
+    MarkSceneChanged();
+  }
 
   static uint32_t Premultiply(uint32_t argb);
   static uint32_t Unpremultiply(uint32_t pm);

@@ -150,3 +150,48 @@ TEST(SdlPlatform, FramesArePacedAtTheFrameRate) {
 }
 
 }  // namespace
+
+// Frames of an unchanged scene draw and present nothing; a change, or a window event that
+// takes the picture, brings the next frame back.
+TEST(SdlPlatform, UnchangedFramesPresentNothing) {
+  auto p = OpenOrSkip(32, 32);
+  if (!p) GTEST_SKIP() << "no window or renderer";
+  p->SetFrameRate(200);
+  SRef<Image> img;
+  p->StartGpu([&img] {
+    auto root = Create<Container>();
+    img = AddImage(*root, Solid(8, 8, 0xFFFF0000), 0, 0);
+    return root;
+  });
+  struct Script : FrameListener {
+    SdlPlatform& p;
+    std::function<void()> step;
+    explicit Script(SdlPlatform& p) : p(p) {}
+    void OnEnterFrame() override { step(); }
+  };
+  auto script = std::make_shared<Script>(*p);
+  std::vector<long> presented;  // presents counted before each frame's drawing
+  script->step = [&] {
+    int f = p->frameCount();
+    presented.push_back(p->presentCount());
+    if (f == 5) img->x(10);
+    if (f == 8) {
+      SDL_Event e{};
+      e.type = SDL_WINDOWEVENT;
+      e.window.event = SDL_WINDOWEVENT_EXPOSED;
+      SDL_PushEvent(&e);
+    }
+    if (f == 12) p->Quit();
+  };
+  p->AddFrameListener(script);
+  p->Run();
+  // Frame 1 builds the scene and draws it; 2-4 change nothing; 5 moves the image; the
+  // exposure before frame 9 makes it draw again.
+  ASSERT_GE(presented.size(), 12u);
+  EXPECT_EQ(presented[1], 1);
+  EXPECT_EQ(presented[4], 1) << "frames 2 to 4 presented nothing";
+  EXPECT_EQ(presented[5], 2) << "the move at frame 5 drew it";
+  EXPECT_EQ(presented[8], 2);
+  EXPECT_EQ(presented[9], 3) << "an exposed window is drawn again";
+  EXPECT_EQ(presented[11], 3);
+}

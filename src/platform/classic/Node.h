@@ -102,6 +102,7 @@ class NativeStage : public Container {
   SWeak<Node> focus;
 
   // Whether anything shown changed since the layer was last drawn.
+  bool dirty() const { return iDirty; }
   bool takeDirty() {
     bool d = iDirty;
     iDirty = false;

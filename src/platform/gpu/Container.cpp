@@ -36,6 +36,7 @@ DisplayObject* Container::addChildAt(const SRef<DisplayObject>& child, int index
   index = std::clamp(index, 0, numChildren());
   iChildren.insert(iChildren.begin() + index, child);
   child->iParent = this;
+  MarkSceneChanged();
   if (stage()) child->onStageChanged(true);
   return child.get();
 }
@@ -50,6 +51,7 @@ void Container::removeChildAt(int index, bool dispose) {
   SRef<DisplayObject> child = iChildren[size_t(index)];
   bool onStage = stage() != nullptr;
   iChildren.erase(iChildren.begin() + index);
+  MarkSceneChanged();
   if (onStage) child->onStageChanged(false);
   child->iParent = nullptr;
   if (dispose) child->dispose();
@@ -66,6 +68,7 @@ void Container::setChildIndex(DisplayObject* child, int index) {
   iChildren.erase(iChildren.begin() + old);
   index = std::clamp(index, 0, numChildren());
   iChildren.insert(iChildren.begin() + index, keep);
+  MarkSceneChanged();
 }
 
 Rect Container::getBounds(const DisplayObject* targetSpace) const {

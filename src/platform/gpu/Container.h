@@ -25,11 +25,11 @@ class Container : public DisplayObject {
 
   // Clip rectangle in this container's own coordinates; nothing outside it is drawn or hit.
   const std::optional<Rect>& clipRect() const { return iClipRect; }
-  void clipRect(std::optional<Rect> r) { iClipRect = r; }
+  void clipRect(std::optional<Rect> r) { iClipRect = r; MarkSceneChanged(); }
 
   // A flattened container draws the subtree as it was when flattened, until unflattened.
-  void flatten() { iFlattened = true; ++iFlattenGeneration; }
-  void unflatten() { iFlattened = false; }
+  void flatten() { iFlattened = true; ++iFlattenGeneration; MarkSceneChanged(); }
+  void unflatten() { iFlattened = false; MarkSceneChanged(); }
   bool isFlattened() const { return iFlattened; }
   unsigned flattenGeneration() const { return iFlattenGeneration; }
 

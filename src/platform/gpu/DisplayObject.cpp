@@ -15,6 +15,7 @@ void DisplayObject::rotation(double v) {
   v = std::remainder(v, 2 * PI);
   if (v <= -PI) v += 2 * PI;
   iRotation = v;
+  MarkSceneChanged();
 }
 
 Stage* DisplayObject::stage() const {
@@ -65,6 +66,7 @@ void DisplayObject::width(double v) {
     actual = std::abs(width() / iScaleX);
   }
   if (actual != 0) iScaleX = v / actual;
+  MarkSceneChanged();
 }
 
 void DisplayObject::height(double v) {
@@ -76,6 +78,7 @@ void DisplayObject::height(double v) {
     actual = std::abs(height() / iScaleY);
   }
   if (actual != 0) iScaleY = v / actual;
+  MarkSceneChanged();
 }
 
 Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).apply(local); }

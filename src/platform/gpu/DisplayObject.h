@@ -8,6 +8,7 @@
 #include "platform/Events.h"
 #include "platform/Geometry.h"
 #include "platform/Object.h"
+#include "platform/SceneStamp.h"
 
 namespace platform::gpu {
 
@@ -23,21 +24,21 @@ class DisplayObject : public Object, public EventDispatcher {
   S_CLASS(DisplayObject, Object, "")
 
   double x() const { return iX; }
-  void x(double v) { iX = v; }
+  void x(double v) { iX = v; MarkSceneChanged(); }
   double y() const { return iY; }
-  void y(double v) { iY = v; }
+  void y(double v) { iY = v; MarkSceneChanged(); }
   double scaleX() const { return iScaleX; }
-  void scaleX(double v) { iScaleX = v; }
+  void scaleX(double v) { iScaleX = v; MarkSceneChanged(); }
   double scaleY() const { return iScaleY; }
-  void scaleY(double v) { iScaleY = v; }
+  void scaleY(double v) { iScaleY = v; MarkSceneChanged(); }
   // Radians.
   double rotation() const { return iRotation; }
   void rotation(double v);
   double alpha() const { return iAlpha; }
-  void alpha(double v) { iAlpha = v < 0 ? 0 : (v > 1 ? 1 : v); }
+  void alpha(double v) { iAlpha = v < 0 ? 0 : (v > 1 ? 1 : v); MarkSceneChanged(); }
   bool visible() const { return iVisible; }
   // Virtual so that drawables with visibility watchers hear every change.
-  virtual void visible(bool v) { iVisible = v; }
+  virtual void visible(bool v) { iVisible = v; MarkSceneChanged(); }
   bool touchable() const { return iTouchable; }
   void touchable(bool v) { iTouchable = v; }
   const std::string& name() const { return iName; }

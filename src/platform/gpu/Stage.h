@@ -17,6 +17,7 @@ class Stage : public Container {
   int stageWidth() const { return iStageWidth; }
   int stageHeight() const { return iStageHeight; }
   void setSize(int w, int h) {
+    MarkSceneChanged();
     iStageWidth = w;
     iStageHeight = h;
   }

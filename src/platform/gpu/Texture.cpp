@@ -24,6 +24,7 @@ void Texture::dispose() {
   if (iParent) return;  // a sub-texture releases nothing of its root
   iDisposed = true;
   iBitmap.reset();
+  MarkSceneChanged();
 }
 
 }  // namespace platform::gpu

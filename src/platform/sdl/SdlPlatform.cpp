@@ -86,6 +86,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       iRunning = false;
       break;
     case SDL_WINDOWEVENT:
+      if (e.window.event == SDL_WINDOWEVENT_EXPOSED || e.window.event == SDL_WINDOWEVENT_SHOWN ||
+          e.window.event == SDL_WINDOWEVENT_RESTORED || e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
+          e.window.event == SDL_WINDOWEVENT_RESIZED)
+        iForceDraw = true;
       if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) QueueInput([this] { SetActive(true); });
       else if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST) QueueInput([this] { SetActive(false); });
       break;
@@ -154,6 +158,7 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     case SDL_RENDER_DEVICE_RESET:
       iRenderer->handleEvent(e);
       iClassic->deviceLost();
+      iForceDraw = true;
       break;
     default:
       break;
@@ -161,13 +166,19 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
 }
 
 void SdlPlatform::Render() {
+  if (gpuRoot()) ++iSceneFrames;
+  bool shotDue = false;
+  for (const Shot& s : iShots) shotDue = shotDue || s.frame == (s.fromScene ? iSceneFrames : frameCount());
+  // An unchanged frame draws and presents nothing: the window keeps its picture.
+  if (!iForceDraw && !shotDue && SceneStamp() == iDrawnStamp && !stage().dirty()) return;
+  iForceDraw = false;
+  iDrawnStamp = SceneStamp();
   SDL_Renderer* r = iSdlRenderer.get();
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
   if (gpuStage()) iRenderer->render(*gpuStage());
   iClassic->draw(*this);
 
-  if (gpuRoot()) ++iSceneFrames;
   for (auto it = iShots.begin(); it != iShots.end();) {
     if (it->frame != (it->fromScene ? iSceneFrames : frameCount())) {
       ++it;
@@ -179,6 +190,7 @@ void SdlPlatform::Render() {
     it = iShots.erase(it);
   }
   SDL_RenderPresent(r);
+  ++iPresents;
 }
 
 }  // namespace platform::sdl

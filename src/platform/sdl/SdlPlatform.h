@@ -40,6 +40,8 @@ class SdlPlatform : public Platform {
   SDL_Window* window() const { return iWindow.get(); }
   SDL_Renderer* sdlRenderer() const { return iSdlRenderer.get(); }
   Renderer& renderer() { return *iRenderer; }
+  // Frames drawn and presented; a frame in which nothing changed presents nothing.
+  long presentCount() const { return iPresents; }
 
  protected:
   void Render() override;
@@ -73,6 +75,9 @@ class SdlPlatform : public Platform {
     bool fromScene;
   };
   int iSceneFrames = 0;  // frames drawn with a gpu root
+  uint64_t iDrawnStamp = 0;
+  bool iForceDraw = true;  // the window lost its picture (exposed, resized, device reset)
+  long iPresents = 0;
   std::vector<Shot> iShots;
 };
 

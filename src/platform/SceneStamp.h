@@ -1,0 +1,13 @@
+#pragma once
+// One counter that moves whenever anything a frame shows may have changed (a property of the
+// gpu tree, its structure, a texture's pixels), so that a frame of an unchanged scene can be
+// skipped without walking the tree.
+#include <cstdint>
+
+namespace platform {
+
+inline uint64_t gSceneStamp = 1;
+inline void MarkSceneChanged() { ++gSceneStamp; }
+inline uint64_t SceneStamp() { return gSceneStamp; }
+
+}  // namespace platform
