@@ -2,7 +2,8 @@
 // sprites straight with SDL_RenderGeometry, in the same run and on the same renderer.
 //
 // Both sides draw the same frame: N 16x16 sprites of four textures, grouped by texture (four
-// batches), every fourth sprite moving and turning each frame; clear, draw, present.
+// batches); clear, draw, present. Three scenes: still (nothing moves), quarter (every fourth
+// sprite moves and turns each frame) and all (every sprite does).
 // The direct side keeps precomputed vertices for the still sprites and, for the moving ones,
 // does the same per-frame transform math the display list does (rotation and position to
 // corners). The display list side updates the Images and calls Renderer::render on the stage.
@@ -76,9 +77,12 @@ struct Placement {
   int texture;
   bool moving;
 };
-Placement Place(int i, int n) {
+enum class Scene { Still, Quarter, All };
+const char* SceneName(Scene s) { return s == Scene::Still ? "still" : s == Scene::Quarter ? "quarter" : "all"; }
+Placement Place(int i, int n, Scene scene) {
   unsigned h = unsigned(i) * 2654435761u;
-  return {double(h % (W - SPRITE)), double((h >> 12) % (H - SPRITE)), i * TEXTURES / n, i % 4 == 0};
+  bool moving = scene == Scene::All || (scene == Scene::Quarter && i % 4 == 0);
+  return {double(h % (W - SPRITE)), double((h >> 12) % (H - SPRITE)), i * TEXTURES / n, moving};
 }
 // The motion of a moving sprite at frame f.
 inline double MoveX(double x0, long f) { return std::fmod(x0 + f * 3.0, double(W - SPRITE)); }
@@ -95,7 +99,7 @@ using Clock = std::chrono::steady_clock;
 // Each frame: clear, [move the sprites, draw them], present. With `drawOnly` only the part in
 // brackets is timed: the CPU side (traversal, vertex math, queueing in SDL) without the
 // rasterising that clear and present run.
-void DisplayList(benchmark::State& state, bool drawOnly) {
+void DisplayList(benchmark::State& state, Scene scene, bool drawOnly) {
   Sdl& sdl = Sdl::Get();
   if (!Ready(state, sdl)) return;
   int n = int(state.range(0));
@@ -104,7 +108,7 @@ void DisplayList(benchmark::State& state, bool drawOnly) {
   std::vector<SRef<Image>> moving;
   std::vector<double> movingX0;
   for (int i = 0; i < n; ++i) {
-    Placement p = Place(i, n);
+    Placement p = Place(i, n, scene);
     auto img = Create<Image>(sdl.textures[size_t(p.texture)]);
     img->x(p.x);
     img->y(p.y);
@@ -133,7 +137,7 @@ void DisplayList(benchmark::State& state, bool drawOnly) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void Direct(benchmark::State& state, bool drawOnly) {
+void Direct(benchmark::State& state, Scene scene, bool drawOnly) {
   Sdl& sdl = Sdl::Get();
   if (!Ready(state, sdl)) return;
   int n = int(state.range(0));
@@ -155,7 +159,7 @@ void Direct(benchmark::State& state, bool drawOnly) {
     v[3] = {{float(x + ax + bx), float(y + ay + by)}, white, {1, 1}};
   };
   for (int i = 0; i < n; ++i) {
-    Placement p = Place(i, n);
+    Placement p = Place(i, n, scene);
     sprites.push_back({p.x, p.y, p.moving});
     if (groupStart[size_t(p.texture)] == n) groupStart[size_t(p.texture)] = i;
     corners(size_t(i), p.x, p.y, 0);
@@ -190,15 +194,22 @@ void Direct(benchmark::State& state, bool drawOnly) {
   state.SetItemsProcessed(state.iterations() * n);
 }
 
-void BM_Frame_DisplayList(benchmark::State& s) { DisplayList(s, false); }
-void BM_Frame_Direct(benchmark::State& s) { Direct(s, false); }
-void BM_Draw_DisplayList(benchmark::State& s) { DisplayList(s, true); }
-void BM_Draw_Direct(benchmark::State& s) { Direct(s, true); }
-
-BENCHMARK(BM_Frame_DisplayList)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Frame_Direct)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw_DisplayList)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond)->UseManualTime();
-BENCHMARK(BM_Draw_Direct)->Arg(500)->Arg(2000)->Arg(8000)->Unit(benchmark::kMicrosecond)->UseManualTime();
+// The two sides of each case are registered next to each other, and main() runs the
+// repetitions in random interleaving, so that drift on the machine reaches both alike.
+void Register() {
+  for (bool drawOnly : {false, true})
+    for (Scene scene : {Scene::Still, Scene::Quarter, Scene::All})
+      for (int n : {500, 2000, 8000})
+        for (bool list : {true, false}) {
+          std::string name = std::string(drawOnly ? "BM_Draw_" : "BM_Frame_") + SceneName(scene) + "_" +
+                             (list ? "DisplayList" : "Direct");
+          auto* b = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
+            list ? DisplayList(st, scene, drawOnly) : Direct(st, scene, drawOnly);
+          });
+          b->Arg(n)->Unit(benchmark::kMicrosecond);
+          if (drawOnly) b->UseManualTime();
+        }
+}
 
 // Console output as usual, then the ratio of the two sides per N: of the medians when the
 // run has repetitions, else of the single runs.
@@ -210,10 +221,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (!median && r.run_type != Run::RT_Iteration) continue;
-      // BM_<timed>_<side>
+      // BM_<timed>_<scene>_<side>
       std::string name = r.run_name.function_name;
       auto us = name.rfind('_');
-      if (us == std::string::npos) continue;
+      if (us == std::string::npos || name.size() < 4) continue;
       Cell& c = iCells[{name.substr(3, us - 3), std::stoi(r.run_name.args)}];
       bool list = name.substr(us + 1) == "DisplayList";
       (median ? (list ? c.listMedian : c.directMedian) : (list ? c.list : c.direct)) = r.GetAdjustedRealTime();
@@ -223,12 +234,25 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\nrenderer: %s\n%-6s %6s %14s %14s %7s\n", Sdl::Get().driver.c_str(), "timed", "N",
                 "display list", "direct", "ratio");
+    std::vector<std::string> ratios;
     for (auto& [key, c] : iCells) {
       double list = c.listMedian > 0 ? c.listMedian : c.list;
       double direct = c.directMedian > 0 ? c.directMedian : c.direct;
       if (list <= 0 || direct <= 0) continue;
-      std::printf("%-6s %6d %11.1f us %11.1f us %7.3f\n", key.first.c_str(), key.second, list, direct, list / direct);
+      std::printf("%-14s %6d %11.1f us %11.1f us %7.3f\n", key.first.c_str(), key.second, list, direct,
+                  list / direct);
+      // Draw_<scene>: the CPU drawing work alone.
+      if (key.first.rfind("Draw_", 0) == 0) {
+        char line[96];
+        std::snprintf(line, sizeof line, "ratio cpu %s %d %.2f", key.first.substr(5).c_str(), key.second,
+                      list / direct);
+        ratios.push_back(line);
+      }
     }
+    std::printf("\n");
+    for (const char* scene : {"still", "quarter", "all"})
+      for (const std::string& line : ratios)
+        if (line.rfind(std::string("ratio cpu ") + scene + " ", 0) == 0) std::printf("%s\n", line.c_str());
   }
 
  private:
@@ -244,6 +268,15 @@ int main(int argc, char** argv) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+  // Repetitions run in random order across the cases unless the caller says otherwise.
+  std::vector<char*> args(argv, argv + argc);
+  bool chosen = false;
+  for (char* a : args) chosen = chosen || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
+  static char interleave[] = "--benchmark_enable_random_interleaving=true";
+  if (!chosen) args.push_back(interleave);
+  argc = int(args.size());
+  argv = args.data();
+  Register();
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   RatioReporter reporter;

@@ -7,6 +7,7 @@
 
 #include "SDK/ANIMATORS/ITweenProperties.h"
 #include "SDK/CORE/IDisplay.h"
+#include "SDK/DEBUG/SLoger.h"
 #include "platform/Platform.h"
 #include "platform/classic/Node.h"
 
@@ -50,10 +51,18 @@ class STweenHolder final : public Object, public ITweenProperties {
 };
 
 // A walk over the list (a tick or an End call) steps or ends the tweens that were there when
-// it began and those added by their callbacks, but not tweens added by those newcomers'
-// callbacks: a completion that always adds a matching tween would otherwise never let the
-// walk finish.
-constexpr int kMaxWalkGeneration = 1;
+// it began and those added by their callbacks, generation after generation, so that a chain
+// of zero-time tweens completes in one walk. A completion that always adds a matching tween
+// would never let the walk finish: past this many generations the walk stops with an error.
+constexpr int kMaxWalkGeneration = 5000;
+
+// Reports, once per walk, that a chain reached the cap.
+void ReportEndlessChain(bool& reported) {
+  if (reported) return;
+  reported = true;
+  SDK::DEBUG::SLoger::ERROR("STween: a chain of tweens went past " + std::to_string(kMaxWalkGeneration) +
+                            " generations in one walk; the rest waits for the next");
+}
 
 struct Walk {
   std::unordered_map<const STween*, int> gen;  // absent: in the list when the walk began
@@ -83,7 +92,8 @@ SRef<TweenFrames> sSource;
 int Clock() { return platform::Platform::Now(); }
 
 double Speed(std::size_t n, double aTime) {
-  return aTime > 0 ? double(n) / (STween::FPS * aTime) : double(n);
+  // An infinite or NaN duration takes the time 0.
+  return std::isfinite(aTime) && aTime > 0 ? double(n) / (STween::FPS * aTime) : double(n);
 }
 
 // Texts and numbers compare by value (an int equals the same real), objects by identity.
@@ -270,9 +280,11 @@ void STween::Tick() {
   }
   WalkScope scope;
   Walk& w = scope.w;
+  bool capped = false;
   for (std::size_t i = 0; i < sListTween.size();) {
     SRef<STween> t = sListTween[i];
     int gen = w.GenOf(t.get());
+    if (gen > kMaxWalkGeneration) ReportEndlessChain(capped);
     if (t->iPause || gen > kMaxWalkGeneration) {
       ++i;
       continue;
@@ -315,9 +327,11 @@ void STween::EndWhere(const std::function<bool(const STween&)>& match, bool call
   if (sListTween.empty()) return;
   WalkScope scope;
   Walk& w = scope.w;
+  bool capped = false;
   for (std::size_t i = 0; i < sListTween.size();) {
     SRef<STween> t = sListTween[i];
     int gen = w.GenOf(t.get());
+    if (gen > kMaxWalkGeneration) ReportEndlessChain(capped);
     if (gen > kMaxWalkGeneration || !match(*t)) {
       ++i;
       continue;

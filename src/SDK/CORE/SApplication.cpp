@@ -127,8 +127,8 @@ void SApplication::Unlisten(platform::EventDispatcher& on, const std::string& ty
 void SApplication::OnAddedToStage() {
   Unlisten(*this, platform::classic::ADDED_TO_STAGE);
   NativeStage* st = stage();
-  // A frame rate below one would make the fixed step divide by zero.
-  FPS = std::max(1, int(st->frameRate));
+  // A frame rate below one (or none at all) would make the fixed step divide by zero.
+  FPS = st->frameRate >= 1 ? int(std::min(st->frameRate, 1000.0)) : 1;
   STAGE = st;
   OnStageReached();
   iTimerWaitStage = 0;
@@ -153,6 +153,9 @@ void SApplication::InitApplication() {
 
 void SApplication::OnResize(platform::Event*) {
   double w = STAGE ? STAGE->stageWidth : 0, h = STAGE ? STAGE->stageHeight : 0;
+  // An empty stage (minimised, not yet laid out) changes nothing: scale, offsets, layers and
+  // blockers keep the last real size.
+  if (!(w > 0 && h > 0)) return;
   if (flag_scale) {
     double s = std::min(w / WIDTH, h / HEIGHT);
     // An empty stage (minimised, not yet laid out) keeps the last scale.
@@ -386,7 +389,7 @@ void SApplicationBase::OnResize(platform::Event* e) {
 
 void SApplicationBase::InitBlocker() {
   int side = std::max(1, int(100 * SCALE));
-  auto bmp = platform::Bitmap::Make(side, side, false, 0xFF000000u);
+  auto bmp = platform::Bitmap::Make(side, side, false, SWindow::BLOCKER_COLOR);
   auto gpuTex = platform::gpu::Texture::FromBitmap(bmp, SBitmapBase::sGenerateMipMaps,
                                                    SBitmapBase::sOptimizeForRenderToTexture);
   auto tex = std::make_shared<STexture>(gpuTex, bmp, "");

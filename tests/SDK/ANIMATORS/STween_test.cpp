@@ -300,6 +300,43 @@ TEST_F(STweenTest, TweenAddedByCompletionIsSteppedInTheSameTick) {
   EXPECT_NEAR(obj->vy, kStep1s, 1e-9);
 }
 
+// Each completion adds the next zero-time tween: the whole chain runs in one walk, a tick or
+// an end call alike; an endless chain is stopped at the cap with an error.
+TEST_F(STweenTest, ChainsAddedByCompletionsFinishInOneWalk) {
+  for (bool byEnd : {false, true}) {
+    std::vector<int> done;
+    std::function<void(int)> link = [&](int k) {
+      done.push_back(k);
+      if (k < 3) STween::Tween(obj, "_x", k, 0, Ramp(), [&, k] { link(k + 1); });
+    };
+    STween::Tween(obj, "_x", 0, byEnd ? 1.0 : 0.0, Ramp(), [&] { link(1); });
+    if (byEnd) STween::EndTweenAll();
+    else Ticks(1);
+    EXPECT_EQ(done, (std::vector<int>{1, 2, 3})) << (byEnd ? "EndTweenAll" : "one tick");
+    EXPECT_FALSE(STween::IsAnyTween(obj));
+  }
+  int endless = 0;
+  std::function<void()> again = [&] {
+    ++endless;
+    STween::Tween(obj, "_x", 1, 0, Ramp(), again);
+  };
+  STween::Tween(obj, "_x", 1, 0, Ramp(), again);
+  Ticks(1);
+  EXPECT_GT(endless, 1000);
+  EXPECT_LT(endless, 100000) << "the walk ends";
+  STween::StopTween(obj);
+}
+
+TEST_F(STweenTest, InfiniteOrNaNDurationTakesTimeZero) {
+  for (double time : {std::numeric_limits<double>::infinity(), std::nan("")}) {
+    int done = 0;
+    STween::Tween(obj, "_x", 7, time, Ramp(), [&] { ++done; });
+    Ticks(1);
+    EXPECT_EQ(done, 1) << time;
+    EXPECT_EQ(obj->vx, 7) << time;
+  }
+}
+
 TEST_F(STweenTest, StartCallbackThatStopsItsOwnTweenLeavesOthersAlone) {
   auto other = Create<Target>();
   bool ended = false;
@@ -410,12 +447,13 @@ TEST_F(STweenTest, EndingTerminatesWhenCompletionsKeepAddingTweens) {
     };
     STween::Tween(t, "_x", 121, 1, Ramp(), again, 0, nullptr, {}, std::string("loop"));
     c.end(t);
-    // The tween that was there and the one its completion added are ended; the next runs.
-    EXPECT_EQ(ends, 2);
+    // Generation after generation is ended until the cap; the one past it runs on.
+    EXPECT_GT(ends, 1000);
     EXPECT_EQ(STween::ListTween().size(), 1u);
     EXPECT_TRUE(STween::IsSubscribed());
+    int before = ends;
     Ticks(60);
-    EXPECT_EQ(ends, 3);
+    EXPECT_EQ(ends, before + 1);
   }
 }
 
@@ -427,9 +465,10 @@ TEST_F(STweenTest, TickTerminatesWhenZeroTimeCompletionsKeepAddingTweens) {
   };
   STween::Tween(nullptr, "t", 0, 0, Ramp(), again);
   Ticks(1);
-  EXPECT_EQ(ends, 2);
+  int perTick = ends;
+  EXPECT_GT(perTick, 1000) << "a chain runs on within one tick up to the cap";
   Ticks(1);
-  EXPECT_EQ(ends, 4);
+  EXPECT_EQ(ends, 2 * perTick);
 }
 
 // ---- pausing and queries ----
@@ -520,7 +559,9 @@ TEST_F(STweenTest, CalcTweenListsOneValuePerTickEndingExactly) {
 
 TEST_F(STweenTest, CalcTweenWithDegenerateInputsEnds) {
   EXPECT_EQ(STween::CalcTween({}, 1, 4, 1), std::vector<double>{4});
-  EXPECT_EQ(STween::CalcTween(Ramp(), 1, 4, std::numeric_limits<double>::infinity()), std::vector<double>{4});
+  // An infinite duration takes the time 0.
+  EXPECT_EQ(STween::CalcTween(Ramp(), 1, 4, std::numeric_limits<double>::infinity()),
+            STween::CalcTween(Ramp(), 1, 4, 0));
 }
 
 // ---- frame sources ----

@@ -49,8 +49,8 @@ INSTANTIATE_TEST_SUITE_P(
                       ScreenCase{"design", 800, 600, 1, 800, 600, 0, 0, 0, 0, 100},
                       ScreenCase{"fullhd", 1920, 1080, 1.8, 1066.667, 600, 133.333, 0, 240, 0, 180},
                       ScreenCase{"portrait", 600, 1000, 0.75, 800, 1333.333, 0, 366.667, 0, 275, 75},
-                      // An empty stage keeps the last scale instead of 0 and NaN sizes.
-                      ScreenCase{"empty", 0, 0, 1, 0, 0, -400, -300, -400, -300, 100}),
+                      // An empty stage changes nothing: no fitting, no offsets, no NaN sizes.
+                      ScreenCase{"empty", 0, 0, 1, 0, 0, 0, 0, 0, 0, 100}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ShellTest, BuildsLayersInOrderAndStartsTheApplicationOnce) {
@@ -76,6 +76,18 @@ TEST_F(ShellTest, RefitsOnResize) {
   EXPECT_TRUE(log.Has(SLoger::Channel::Log, "stage = 1280x720"));
   // The blocker keeps its first size; clones are sized in design units.
   EXPECT_EQ(app->MakeBlocker()->_texture()->texture->width(), 100);
+}
+
+TEST_F(ShellTest, AnEmptyStageKeepsTheLastRealSize) {
+  StartShell(800, 600);
+  fp->SetStageSize(1280, 720);
+  double x = SRootLayer::sInstance->x(), w = SApplication::STAGE_WIDTH;
+  for (auto [sw, sh] : {std::pair{0, 720}, std::pair{1280, 0}, std::pair{0, 0}, std::pair{-5, -5}}) {
+    fp->SetStageSize(sw, sh);
+    EXPECT_NEAR(SApplication::SCALE, 1.2, 1e-9) << sw << "x" << sh;
+    EXPECT_EQ(SRootLayer::sInstance->x(), x) << sw << "x" << sh;
+    EXPECT_EQ(SApplication::STAGE_WIDTH, w) << sw << "x" << sh;
+  }
 }
 
 TEST_F(ShellTest, ClonesOfTheBlockerShareOneTexture) {
@@ -114,6 +126,17 @@ TEST_F(FrameworkTest, FrameRateIsCutToAWholeNumber) {
   EXPECT_EQ(SApplication::FPS, 29);
   EXPECT_EQ(SApplication::STAGE, &fp->stage());
 }
+
+class FrameRateCases : public FrameworkTest, public ::testing::WithParamInterface<double> {};
+
+TEST_P(FrameRateCases, NoneOrBelowOneGivesOne) {
+  fp->SetFrameRate(GetParam());
+  auto a = platform::Create<TestApplication>(800, 600, 800, 600);
+  fp->stage().addChild(a);
+  EXPECT_EQ(SApplication::FPS, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, FrameRateCases, ::testing::Values(std::nan(""), 0.0, 0.5, -3.0));
 
 TEST_F(FrameworkTest, WithoutFittingTheScaleStaysOne) {
   fp->stage().stageWidth = 1280;
