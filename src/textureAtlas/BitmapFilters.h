@@ -1,0 +1,45 @@
+#pragma once
+// Glow and drop shadow for glyph sheets. The blur is a separable box blur on prefix sums, so
+// its cost does not depend on the radius; fractional sizes weigh the two edge samples.
+#include <variant>
+#include <vector>
+
+#include "platform/Bitmap.h"
+#include "platform/Geometry.h"
+
+namespace textureAtlas {
+
+struct GlowFilter {
+  uint32_t color = 0xFF0000;
+  double alpha = 1, blurX = 6, blurY = 6, strength = 2;
+  int quality = 1;
+  bool inner = false, knockout = false;
+};
+
+struct DropShadowFilter {
+  double distance = 4, angle = 45;
+  uint32_t color = 0x000000;
+  double alpha = 1, blurX = 4, blurY = 4, strength = 1;
+  int quality = 1;
+  bool inner = false, knockout = false, hideObject = false;
+};
+
+using BitmapFilter = std::variant<GlowFilter, DropShadowFilter>;
+using FilterList = std::vector<BitmapFilter>;
+
+// How far a blur of this size and quality reaches beyond the shape, in whole pixels.
+int BlurReach(double blur, int quality);
+// The area the filter draws into when applied to content covering `r`.
+platform::Rect FilterArea(const BitmapFilter& f, const platform::Rect& r);
+// The union of `r` and the areas of the filters applied in turn, each measured where the
+// area of the filter before it lies.
+platform::Rect FilteredBounds(const FilterList& filters, const platform::Rect& r);
+
+// Blurs one 8-bit-in-float plane in place: `quality` box passes of width blurX, then blurY.
+void BoxBlur(std::vector<float>& plane, int width, int height, double blurX, double blurY, int quality);
+
+// Applies the filter to `bmp` (premultiplied), whose content is already in place with room
+// for the filter's reach.
+void ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp);
+
+}  // namespace textureAtlas

@@ -1,0 +1,193 @@
+#include "textureAtlas/DynamicAtlas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SDK/DEBUG/SLoger.h"
+#include "SDK/UTIL/ShortNumber.h"
+#include "platform/gpu/BitmapFont.h"
+#include "textureAtlas/GlyphFace.h"
+
+namespace textureAtlas {
+
+using platform::Bitmap;
+using platform::Rect;
+using platform::SRef;
+using SDK::UTIL::ShortNumber;
+
+int DynamicAtlas::MAX_PAGE_SIDE = DynamicAtlas::BASE_PAGE_SIDE;
+
+namespace {
+
+// The margin a single-line text field keeps around its text.
+constexpr int kGutter = 2;
+
+// One glyph as a self-sizing text field draws it: the field's box, grown to hold the ink and
+// the reach of the filters, with the glyph drawn in place.
+TextureItem DrawGlyph(const GlyphFace& face, uint32_t code, const FilterList& filters) {
+  GlyphImage g = face.Render(code);
+  double ascent = std::ceil(face.ascent()), descent = std::ceil(face.descent());
+  // The field's box, in the field's space (pen at kGutter, base line at kGutter + ascent).
+  double bx0 = 0, by0 = 0, bx1 = std::ceil(g.advance) + 2 * kGutter, by1 = ascent + descent + 2 * kGutter;
+  double penX = kGutter, baseY = kGutter + ascent;
+  if (g.width > 0 && g.height > 0) {
+    // Ink beyond the field's box keeps one clear pixel, so filters never reach the cell edge.
+    bx0 = std::min(bx0, penX + g.left - 1);
+    by0 = std::min(by0, baseY - g.top - 1);
+    bx1 = std::max(bx1, penX + g.left + g.width + 1.0);
+    by1 = std::max(by1, baseY - g.top + g.height + 1.0);
+  }
+  Rect b{std::floor(bx0), std::floor(by0), std::ceil(bx1 - std::floor(bx0)), std::ceil(by1 - std::floor(by0))};
+  Rect r = FilteredBounds(filters, {0, 0, b.width, b.height});
+  r.x += b.x;
+  r.y += b.y;
+  int w = std::max(1, int(std::ceil(r.width))), h = std::max(1, int(std::ceil(r.height)));
+  SRef<Bitmap> bmp = Bitmap::Make(w, h, true, 0);
+  uint32_t* px = bmp->data();
+  int ox = int(penX + g.left - r.x), oy = int(baseY - g.top - r.y);
+  for (int y = 0; y < g.height; ++y)
+    for (int x = 0; x < g.width; ++x) {
+      int tx = ox + x, ty = oy + y;
+      if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+      uint32_t a = g.coverage[size_t(y) * g.width + x];
+      px[size_t(ty) * w + tx] = a << 24 | a << 16 | a << 8 | a;  // white, premultiplied
+    }
+  for (const auto& f : filters) ApplyFilter(f, *bmp);
+  bmp->touch();
+  return TextureItem(bmp, std::to_string(code), "", int(r.x), int(r.y), w, h);
+}
+
+}  // namespace
+
+std::vector<uint32_t> DynamicAtlas::CodeUnits(const std::string& s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    uint32_t cp;
+    int n;
+    if (c < 0x80) cp = c, n = 1;
+    else if ((c >> 5) == 6) cp = c & 0x1F, n = 2;
+    else if ((c >> 4) == 14) cp = c & 0x0F, n = 3;
+    else if ((c >> 3) == 30) cp = c & 0x07, n = 4;
+    else {
+      ++i;
+      continue;
+    }
+    if (i + size_t(n) > s.size()) break;
+    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    i += size_t(n);
+    if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out.push_back(0xD800 + (cp >> 10));
+      out.push_back(0xDC00 + (cp & 0x3FF));
+    } else {
+      out.push_back(cp);
+    }
+  }
+  return out;
+}
+
+std::pair<int, int> DynamicAtlas::layoutChildren(std::vector<TextureItem>& items, int rowWidth) {
+  int x = 0, y = 0, rowH = 0, right = 0, bottom = 0;
+  for (auto& it : items) {
+    if (x + it.width() > rowWidth) {
+      x = 0;
+      y += rowH;
+      rowH = 0;
+    }
+    rowH = std::max(rowH, it.height() + 1);
+    it.x = x;
+    it.y = y;
+    right = std::max(right, x + it.width());
+    bottom = std::max(bottom, y + it.height());
+    x += it.width() + 1;
+  }
+  return {right, bottom};
+}
+
+int DynamicAtlas::fittingRowWidth(std::vector<TextureItem>& items) {
+  // The sheet sits on a page inside a border of 1 pixel.
+  auto fits = [&](int rowWidth, int page) {
+    auto [w, h] = layoutChildren(items, rowWidth);
+    return w <= page - 2 && h <= page - 2;
+  };
+  if (fits(DEFAULT_CANVAS_WIDTH, BASE_PAGE_SIDE)) return DEFAULT_CANVAS_WIDTH;
+  for (int page = BASE_PAGE_SIDE; page <= std::max(MAX_PAGE_SIDE, BASE_PAGE_SIDE); page *= 2)
+    if (fits(page - 2, page)) return page - 2;
+  return 0;
+}
+
+std::string DynamicAtlas::appendIntToString(int num, int numOfPlaces) {
+  std::string s = std::to_string(num);
+  while (int(s.size()) < numOfPlaces) s = "0" + s;
+  return s;
+}
+
+bool DynamicAtlas::isEmbedded(const std::string& fontFamily) { return GlyphFace::IsEmbedded(fontFamily); }
+
+DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
+                                               bool bold, bool italic, double charMarginX,
+                                               const std::string& fontCustomID, double xoffset, double yoffset,
+                                               bool aNeedRegisterFont, double lineHeight, const FilterList* filters) {
+  const std::string faceName = fontCustomID.empty() ? fontFamily : fontCustomID;
+  auto face = GlyphFace::Open(fontFamily, fontSize, bold, italic);
+  if (!face) {
+    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> no typeface for " + fontFamily);
+    return {};
+  }
+  static const FilterList kNone;
+  const FilterList& fl = filters ? *filters : kNone;
+
+  std::vector<uint32_t> codes = CodeUnits(chars);
+  if (std::find(codes.begin(), codes.end(), uint32_t(' ')) == codes.end()) codes.push_back(' ');
+  std::vector<TextureItem> items;
+  items.reserve(codes.size());
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) items.push_back(DrawGlyph(*face, *it, fl));
+
+  int rowWidth = fittingRowWidth(items);
+  if (rowWidth == 0) {
+    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> font " + faceName + " at " +
+                              std::to_string(fontSize) + " px does not fit the largest page");
+    rowWidth = std::max(MAX_PAGE_SIDE, BASE_PAGE_SIDE) - 2;
+  }
+  auto [sheetW, sheetH] = layoutChildren(items, rowWidth);
+  SRef<Bitmap> sheet = Bitmap::Make(std::max(1, sheetW), std::max(1, sheetH), true, 0);
+  if (!sheet) return {};
+
+  auto doc = std::make_shared<pugi::xml_document>();
+  auto font = doc->append_child("font");
+  auto info = font.append_child("info");
+  info.append_attribute("face") = faceName.c_str();
+  info.append_attribute("size") = ShortNumber(fontSize).c_str();
+  font.append_child("common").append_attribute("lineHeight") =
+      ShortNumber(lineHeight > 0 ? lineHeight : fontSize).c_str();
+  auto page = font.append_child("pages").append_child("page");
+  page.append_attribute("id") = "0";
+  page.append_attribute("file") = "texture.png";
+  auto charsNode = font.append_child("chars");
+  charsNode.append_attribute("count") = ShortNumber(double(items.size())).c_str();
+  for (auto& it : items) {
+    sheet->copyPixels(*it.graphic(), it.graphic()->rect(), {double(it.x), double(it.y)});
+    auto c = charsNode.append_child("char");
+    c.append_attribute("page") = "0";
+    c.append_attribute("xoffset") = ShortNumber(xoffset).c_str();
+    c.append_attribute("yoffset") = ShortNumber(yoffset).c_str();
+    c.append_attribute("id") = it.textureName().c_str();
+    c.append_attribute("x") = ShortNumber(it.x).c_str();
+    c.append_attribute("y") = ShortNumber(it.y).c_str();
+    c.append_attribute("width") = ShortNumber(it.width()).c_str();
+    c.append_attribute("height") = ShortNumber(it.height()).c_str();
+    c.append_attribute("xadvance") = ShortNumber(it.width() + 2 * charMarginX).c_str();
+    it.releaseGraphic();
+  }
+  sheet->touch();
+
+  DynamicInfo result(sheet, doc, faceName);
+  if (aNeedRegisterFont) {
+    auto bf = platform::gpu::BitmapFont::Make(platform::gpu::Texture::FromBitmap(sheet), *doc);
+    if (bf) platform::gpu::BitmapFont::Register(faceName, bf);
+  }
+  return result;
+}
+
+}  // namespace textureAtlas

@@ -1,0 +1,19 @@
+#pragma once
+// The result of one generation: the glyph sheet, its font description and the face name.
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/Xml.h"
+
+namespace textureAtlas {
+
+struct DynamicInfo {
+  DynamicInfo() = default;
+  DynamicInfo(platform::SRef<platform::Bitmap> aBitmapData, platform::XmlDoc aXML, std::string aFontName)
+      : bitmapData(std::move(aBitmapData)), xml(std::move(aXML)), font(std::move(aFontName)) {}
+  platform::SRef<platform::Bitmap> bitmapData;
+  platform::XmlDoc xml;
+  std::string font;
+};
+
+}  // namespace textureAtlas

@@ -1,0 +1,224 @@
+#include "textureAtlas/DynamicAtlas.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Screenshot.h"
+#include "textureAtlas/BitmapFilters.h"
+#include "textureAtlas/GlyphFace.h"
+
+using namespace textureAtlas;
+using platform::Bitmap;
+
+namespace {
+
+const std::string kChars =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
+
+// The filters of the four packaged fonts at a scale (strength of a glow and distance of a
+// shadow follow the scale; blur sizes do not).
+struct PackagedFont {
+  const char* id;
+  int size;
+  double margin;
+  FilterList filters;
+};
+std::vector<PackagedFont> PackagedFonts(double scale) {
+  auto glow = [&](double blur, double strength) {
+    GlowFilter g;
+    g.color = 0;
+    g.blurX = g.blurY = blur;
+    g.strength = strength * scale;
+    return g;
+  };
+  auto shadow = [&](double distance, double blur) {
+    DropShadowFilter s;
+    s.distance = distance * scale;
+    s.alpha = 0.75;
+    s.blurX = s.blurY = blur;
+    return s;
+  };
+  return {{"InternationalPlayboy", 50, -4, {glow(2, 3)}},
+          {"InternationalPlayboyShadow", 50, -8, {glow(2, 2), shadow(5, 5)}},
+          {"InternationalPlayboyShadow", 70, -8, {glow(2.5, 2.5), shadow(6, 6)}},
+          {"InternationalPlayboyShadow", 90, -8, {glow(3, 3), shadow(7, 7)}}};
+}
+
+struct Cell {
+  int id, x, y, w, h;
+  double advance;
+};
+std::vector<Cell> Cells(const DynamicInfo& info) {
+  std::vector<Cell> out;
+  for (auto c : info.xml->child("font").child("chars").children("char"))
+    out.push_back({c.attribute("id").as_int(), c.attribute("x").as_int(), c.attribute("y").as_int(),
+                   c.attribute("width").as_int(), c.attribute("height").as_int(), c.attribute("xadvance").as_double()});
+  return out;
+}
+
+// A non-transparent pixel on a cell's edge means the cell cut its filtered glyph.
+int EdgePixels(const Bitmap& sheet, const Cell& c) {
+  int n = 0;
+  for (int x = c.x; x < c.x + c.w; ++x) n += (sheet.pixelPM(x, c.y) >> 24) > 0, n += (sheet.pixelPM(x, c.y + c.h - 1) >> 24) > 0;
+  for (int y = c.y; y < c.y + c.h; ++y) n += (sheet.pixelPM(c.x, y) >> 24) > 0, n += (sheet.pixelPM(c.x + c.w - 1, y) >> 24) > 0;
+  return n;
+}
+
+class DynamicAtlasTest : public ::testing::Test {
+ protected:
+  void TearDown() override { DynamicAtlas::MAX_PAGE_SIDE = DynamicAtlas::BASE_PAGE_SIDE; }
+};
+
+}  // namespace
+
+TEST_F(DynamicAtlasTest, DescriptionListsGlyphsBackwardsWithTheSpaceFirst) {
+  DynamicInfo info = DynamicAtlas::bitmapFontFromString("abca", "InternationalPlayboy", 20, false, false, -8.3, "",
+                                                        1.5, -2, false, 12.8);
+  ASSERT_TRUE(info.bitmapData);
+  auto font = info.xml->child("font");
+  EXPECT_STREQ(font.child("info").attribute("face").value(), "InternationalPlayboy") << "empty custom id";
+  EXPECT_EQ(info.font, "InternationalPlayboy");
+  EXPECT_STREQ(font.child("info").attribute("size").value(), "20");
+  EXPECT_STREQ(font.child("common").attribute("lineHeight").value(), "12.8");
+  EXPECT_STREQ(font.child("pages").child("page").attribute("file").value(), "texture.png");
+  EXPECT_STREQ(font.child("chars").attribute("count").value(), "5");
+  auto cells = Cells(info);
+  ASSERT_EQ(cells.size(), 5u);
+  std::vector<int> ids;
+  for (auto& c : cells) ids.push_back(c.id);
+  EXPECT_EQ(ids, (std::vector<int>{' ', 'a', 'c', 'b', 'a'})) << "a repeat keeps its own entry";
+  EXPECT_EQ(cells[0].x, 0);
+  EXPECT_EQ(cells[0].y, 0);
+  for (auto& c : cells) EXPECT_NEAR(c.advance, c.w - 16.6, 1e-9) << "advance = cell width + 2 x margin";
+  auto first = font.child("chars").child("char");
+  EXPECT_STREQ(first.attribute("xoffset").value(), "1.5");
+  EXPECT_STREQ(first.attribute("yoffset").value(), "-2");
+  std::vector<std::string> order;
+  for (auto a : first.attributes()) order.push_back(a.name());
+  EXPECT_EQ(order, (std::vector<std::string>{"page", "xoffset", "yoffset", "id", "x", "y", "width", "height", "xadvance"}));
+
+  DynamicInfo spaced = DynamicAtlas::bitmapFontFromString("a b", "arial", 20, false, false, 0, "custom", 0, 0, false);
+  EXPECT_EQ(Cells(spaced).size(), 3u) << "a list with a space keeps its length";
+  EXPECT_EQ(spaced.font, "custom");
+  EXPECT_STREQ(spaced.xml->child("font").child("common").attribute("lineHeight").value(), "20");
+}
+
+TEST_F(DynamicAtlasTest, RowsOf640KeepAnExactFitAndTheSheetIsTheExtent) {
+  auto item = [](int w, int h) { return TextureItem(Bitmap::Make(w, h), "x"); };
+  // 3 items of 212 plus 2 gaps = 638; the fourth of 1 pixel lands exactly on 640.
+  std::vector<TextureItem> row{item(212, 30), item(212, 50), item(212, 10), item(1, 1)};
+  auto [w, h] = DynamicAtlas::layoutChildren(row);
+  EXPECT_EQ(row[3].y, 0);
+  EXPECT_EQ(w, 640);
+  EXPECT_EQ(h, 50);
+  std::vector<TextureItem> over{item(212, 30), item(212, 50), item(212, 10), item(2, 7)};
+  auto [w2, h2] = DynamicAtlas::layoutChildren(over);
+  EXPECT_EQ(over[3].x, 0);
+  EXPECT_EQ(over[3].y, 51) << "tallest of the row before plus 1";
+  EXPECT_EQ(w2, 638);
+  EXPECT_EQ(h2, 58);
+  std::vector<TextureItem> wide{item(700, 5), item(3, 3)};
+  DynamicAtlas::layoutChildren(wide);
+  EXPECT_EQ(wide[1].y, 6) << "an item wider than a row stands alone";
+
+  DynamicInfo info = DynamicAtlas::bitmapFontFromString("AB", "arial", 30, false, false, 0, "", 0, 0, false);
+  int right = 0, bottom = 0;
+  for (auto& c : Cells(info)) right = std::max(right, c.x + c.w), bottom = std::max(bottom, c.y + c.h);
+  EXPECT_EQ(info.bitmapData->width(), right);
+  EXPECT_EQ(info.bitmapData->height(), bottom);
+}
+
+TEST_F(DynamicAtlasTest, EveryCellHoldsItsWholeFilteredGlyphAtEachScale) {
+  const char* out = std::getenv("TOLVARAN_SHEET_DIR");  // set to look at the sheets
+  for (double scale : {1.0, 2.0, 3.5}) {
+    if (scale > 2) DynamicAtlas::MAX_PAGE_SIDE = 8192;
+    int n = 0;
+    for (const auto& f : PackagedFonts(scale)) {
+      SCOPED_TRACE(std::string(f.id) + " " + std::to_string(f.size) + " at " + std::to_string(scale));
+      int px = int(f.size * scale + 0.5);
+      DynamicInfo info = DynamicAtlas::bitmapFontFromString(kChars, "InternationalPlayboy", px, false, false, f.margin,
+                                                            f.id, 0, 0, false, 0, &f.filters);
+      ASSERT_TRUE(info.bitmapData);
+      auto cells = Cells(info);
+      ASSERT_EQ(cells.size(), 82u);
+      int inked = 0;
+      for (auto& c : cells) {
+        EXPECT_EQ(EdgePixels(*info.bitmapData, c), 0) << "char " << c.id;
+        inked += c.id != ' ';
+      }
+      EXPECT_EQ(inked, 81);
+      EXPECT_LE(info.bitmapData->width(), DynamicAtlas::MAX_PAGE_SIDE - 2);
+      EXPECT_LE(info.bitmapData->height(), DynamicAtlas::MAX_PAGE_SIDE - 2) << "the sheet fits a page";
+      if (scale == 1) EXPECT_EQ(info.bitmapData->width() <= 640, true) << "rows of 640 while they fit";
+      if (out)
+        platform::SaveBitmapPng(*info.bitmapData, std::string(out) + "/sheet_" + std::to_string(int(scale * 10)) +
+                                                      "_" + std::to_string(n) + ".png");
+      ++n;
+    }
+  }
+}
+
+TEST_F(DynamicAtlasTest, TooLargeForEveryPageIsReportedNotDropped) {
+  DynamicAtlas::MAX_PAGE_SIDE = 2048;
+  DynamicInfo info = DynamicAtlas::bitmapFontFromString(kChars, "InternationalPlayboy", 400, false, false, 0, "big",
+                                                        0, 0, false);
+  EXPECT_TRUE(info.bitmapData) << "the sheet is still made; the atlas builder reports what it cannot place";
+}
+
+TEST(BitmapFilters, BoxBlurSpreadsByWidthAndFractionalWidthsWeighTheEdges) {
+  struct Case {
+    double blur;
+    std::vector<float> row;
+  };
+  const std::vector<Case> cases = {
+      {1, {0, 0, 1, 0, 0}},
+      {2, {0, 0.25f, 0.5f, 0.25f, 0}},
+      {3, {0, 1 / 3.f, 1 / 3.f, 1 / 3.f, 0}},
+      {4, {0.125f, 0.25f, 0.25f, 0.25f, 0.125f}},
+  };
+  for (const auto& c : cases) {
+    std::vector<float> plane{0, 0, 1, 0, 0};
+    BoxBlur(plane, 5, 1, c.blur, 1, 1);
+    for (size_t i = 0; i < 5; ++i) EXPECT_NEAR(plane[i], c.row[i], 1e-6) << "blur " << c.blur << " at " << i;
+  }
+}
+
+TEST(BitmapFilters, EachFilterAreaIsMeasuredWhereThePreviousOneLies) {
+  GlowFilter glow;
+  glow.blurX = glow.blurY = 10;
+  DropShadowFilter shadow;
+  shadow.distance = 0;
+  shadow.blurX = shadow.blurY = 30;
+  platform::Rect r = FilteredBounds({glow, shadow}, {0, 0, 20, 20});
+  int g = BlurReach(10, 1), s = BlurReach(30, 1);
+  EXPECT_EQ(r.x, -(g + s));
+  EXPECT_EQ(r.y, -(g + s));
+  EXPECT_EQ(r.right(), 20 + g + s + 1);
+
+  // Drawn: a square with that glow and shadow leaves the bitmap's edges clear.
+  platform::Rect cell{-r.x, -r.y, 0, 0};
+  auto bmp = Bitmap::Make(int(r.width), int(r.height), true, 0);
+  bmp->fillRect({cell.x, cell.y, 20, 20}, 0xFFFFFFFF);
+  ApplyFilter(glow, *bmp);
+  ApplyFilter(shadow, *bmp);
+  int edge = 0;
+  for (int x = 0; x < bmp->width(); ++x) edge += (bmp->pixelPM(x, 0) >> 24) > 0;
+  for (int y = 0; y < bmp->height(); ++y) edge += (bmp->pixelPM(0, y) >> 24) > 0;
+  EXPECT_EQ(edge, 0);
+  EXPECT_GT(bmp->pixelPM(int(cell.x) - g - 2, int(cell.y) + 10) >> 24, 0u) << "the shadow reaches past the glow";
+}
+
+TEST(GlyphFace, PlainFaceServesNamesTheApplicationDoesNotCarry) {
+  EXPECT_TRUE(GlyphFace::IsEmbedded("InternationalPlayboy"));
+  EXPECT_TRUE(GlyphFace::IsEmbedded("arial"));
+  EXPECT_FALSE(GlyphFace::IsEmbedded("Verdana"));
+  auto face = GlyphFace::Open("Verdana", 24);
+  ASSERT_TRUE(face);
+  EXPECT_GT(face->Advance('W'), 10);
+  auto bold = GlyphFace::Open("arial", 24, true);
+  ASSERT_TRUE(bold);
+  EXPECT_GT(bold->Advance('W'), 0);
+}
