@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/Screenshot.h"
+#include "platform/sdl/Screenshot.h"
 #include "textureAtlas/BitmapFilters.h"
 #include "textureAtlas/GlyphFace.h"
 
@@ -154,7 +154,7 @@ TEST_F(DynamicAtlasTest, EveryCellHoldsItsWholeFilteredGlyphAtEachScale) {
       EXPECT_LE(info.bitmapData->height(), DynamicAtlas::MAX_PAGE_SIDE - 2) << "the sheet fits a page";
       if (scale == 1) EXPECT_EQ(info.bitmapData->width() <= 640, true) << "rows of 640 while they fit";
       if (out)
-        platform::SaveBitmapPng(*info.bitmapData, std::string(out) + "/sheet_" + std::to_string(int(scale * 10)) +
+        platform::sdl::SaveBitmapPng(*info.bitmapData, std::string(out) + "/sheet_" + std::to_string(int(scale * 10)) +
                                                       "_" + std::to_string(n) + ".png");
       ++n;
     }
