@@ -6,12 +6,14 @@
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/gpu/BitmapFont.h"
-#include "textureAtlas/GlyphFace.h"
+#include "platform/text/GlyphFace.h"
 
 namespace textureAtlas {
 
 using platform::Bitmap;
 using platform::Rect;
+using platform::text::GlyphFace;
+using platform::text::GlyphImage;
 using platform::SRef;
 using SDK::UTIL::ShortNumber;
 

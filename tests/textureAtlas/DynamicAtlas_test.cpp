@@ -8,9 +8,10 @@
 
 #include "platform/sdl/Screenshot.h"
 #include "textureAtlas/BitmapFilters.h"
-#include "textureAtlas/GlyphFace.h"
+#include "platform/text/GlyphFace.h"
 
 using namespace textureAtlas;
+using platform::text::GlyphFace;
 using platform::Bitmap;
 
 namespace {

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-namespace textureAtlas {
+namespace platform::text {
 
 struct GlyphImage {
   int width = 0, height = 0;    // coverage size
@@ -55,4 +55,4 @@ class GlyphFace {
   double iAscent = 0, iDescent = 0;
 };
 
-}  // namespace textureAtlas
+}  // namespace platform::text

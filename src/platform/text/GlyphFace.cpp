@@ -1,4 +1,4 @@
-#include "textureAtlas/GlyphFace.h"
+#include "platform/text/GlyphFace.h"
 
 #include <ft2build.h>
 #include FT_FREETYPE_H
@@ -11,7 +11,7 @@
 #include <map>
 #include <mutex>
 
-namespace textureAtlas {
+namespace platform::text {
 
 const char* GlyphFace::PLAIN_FAMILY = "arial";
 
@@ -154,4 +154,4 @@ GlyphImage GlyphFace::Render(uint32_t code) const {
   return g;
 }
 
-}  // namespace textureAtlas
+}  // namespace platform::text
