@@ -38,7 +38,7 @@ void SAtlasBuilder::CreateAtlasFiles(Complete aFuncComplete, std::optional<std::
   iPending = std::move(aFuncComplete);
   bool handedIn = !aListBd.empty();
   iAtlas = std::make_unique<QAtlasImage>(
-      MAX_WIDTH, MAX_HEIGHT, MIN_WIDTH, MIN_HEIGHT, iListRes, [this](QAtlasImage& a) { OnPacked(a); },
+      iMaxSide, iMaxSide, MIN_WIDTH, MIN_HEIGHT, iListRes, [this](QAtlasImage& a) { OnPacked(a); },
       std::move(aListBd), aDp);
   if (!handedIn) GatherImages(*iAtlas);
 }

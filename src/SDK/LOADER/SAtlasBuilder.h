@@ -35,6 +35,9 @@ class SAtlasBuilder {
   const std::vector<platform::SRef<platform::Bitmap>>& listImage() const { return iListImage; }
   const std::vector<platform::XmlDoc>& listXML() const { return iListXML; }
   const std::string& baseURL() const { return iBaseURL; }
+  // Largest page side: MAX_WIDTH unless a caller with larger pictures raises it.
+  void maxPageSide(int side) { iMaxSide = side; }
+  int maxPageSide() const { return iMaxSide; }
   bool needSave = false;
 
   // The page description text of one page, as it is parsed into listXML.
@@ -53,6 +56,7 @@ class SAtlasBuilder {
   void OnPacked(QAtlasImage& atlas);
 
   std::string iBaseURL;
+  int iMaxSide = MAX_WIDTH;
   Complete iPending;
   std::unique_ptr<QAtlasImage> iAtlas;
   std::vector<platform::SRef<platform::Bitmap>> iListImage;

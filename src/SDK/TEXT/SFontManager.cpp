@@ -1,0 +1,266 @@
+#include "SDK/TEXT/SFontManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "SDK/CORE/SApplication.h"
+#include "SDK/DEBUG/SLoger.h"
+#include "SDK/LOADER/SAtlasBuilder.h"
+#include "SDK/UTIL/ShortNumber.h"
+#include "platform/gpu/TextureAtlas.h"
+#include "platform/text/GlyphFace.h"
+#include "textureAtlas/DynamicAtlas.h"
+
+namespace SDK::TEXT {
+
+using DEBUG::SLoger;
+using platform::SRef;
+using platform::gpu::BitmapFont;
+using textureAtlas::DynamicAtlas;
+using textureAtlas::DynamicInfo;
+
+std::string SFontManager::FONT_GPU_DEFAULT = "Verdana";
+std::unique_ptr<SFontManager> SFontManager::sInstance;
+
+namespace {
+
+int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
+
+std::optional<double> Attr(const pugi::xml_node& n, const char* name) { return platform::NumberAttribute(n, name); }
+
+uint32_t ColorAttr(const pugi::xml_node& n, uint32_t def) {
+  auto a = n.attribute("color");
+  if (!a) return def;
+  std::string v = a.value();
+  if (v.rfind("0x", 0) == 0 || v.rfind("0X", 0) == 0) return uint32_t(std::strtoul(v.c_str() + 2, nullptr, 16));
+  auto d = platform::ParseNumber(v);
+  return d ? uint32_t(*d) : def;
+}
+
+bool FlagAttr(const pugi::xml_node& n, const char* name) {
+  std::string v = n.attribute(name).value();
+  return v == "true" || v == "1";
+}
+
+// Characters of the plain face: printable ASCII and Latin-1.
+std::string PlainChars() {
+  std::string s;
+  for (int c = 32; c < 127; ++c) s += char(c);
+  for (int c = 0xA1; c <= 0xFF; ++c) s += char(0xC0 | (c >> 6)), s += char(0x80 | (c & 0x3F));
+  return s;
+}
+
+}  // namespace
+
+SFontManager& SFontManager::instance() {
+  if (!sInstance) sInstance.reset(new SFontManager());
+  return *sInstance;
+}
+
+void SFontManager::ResetForTests() {
+  sInstance.reset();
+  FONT_GPU_DEFAULT = "Verdana";
+  BitmapFont::ResetForTests();
+}
+
+SFontManager::SFontManager() {
+  // Names no bitmap font carries stay readable in the packaged plain face.
+  BitmapFont::SetFallback([](const std::string&, int px, bool bold) {
+    return sInstance ? sInstance->PlainFont(px, bold) : nullptr;
+  });
+}
+
+SRef<BitmapFont> SFontManager::PlainFont(int aPixelSize, bool aBold) {
+  aPixelSize = std::clamp(aPixelSize, 1, 512);
+  auto key = std::make_pair(aPixelSize, aBold);
+  if (auto it = iPlain.find(key); it != iPlain.end()) return it->second;
+  DynamicInfo info = DynamicAtlas::bitmapFontFromString(PlainChars(), platform::text::GlyphFace::PLAIN_FAMILY,
+                                                        aPixelSize, aBold, false, -2, "", 0, 0, false);
+  SRef<BitmapFont> font;
+  if (info.bitmapData) font = BitmapFont::Make(platform::gpu::Texture::FromBitmap(info.bitmapData), *info.xml);
+  iPlain[key] = font;
+  return font;
+}
+
+std::optional<textureAtlas::FilterList> SFontManager::GetFilters(const pugi::xml_node& aNodeInfo) {
+  if (!aNodeInfo || !aNodeInfo.child("filter")) return std::nullopt;
+  const double scale = CORE::SApplication::SCALE;
+  textureAtlas::FilterList list;
+  for (auto f : aNodeInfo.children("filter")) {
+    std::string type = f.attribute("type").value();
+    if (type == "glow") {
+      textureAtlas::GlowFilter g;
+      g.color = ColorAttr(f, 0xFF0000);
+      g.alpha = Attr(f, "alpha").value_or(1);
+      g.blurX = Attr(f, "blurX").value_or(6);
+      g.blurY = Attr(f, "blurY").value_or(6);
+      g.strength = Attr(f, "strength").value_or(2) * scale;
+      g.quality = int(Attr(f, "quality").value_or(1));
+      g.inner = FlagAttr(f, "inner");
+      g.knockout = FlagAttr(f, "knockout");
+      list.push_back(g);
+    } else if (type == "shadow") {
+      textureAtlas::DropShadowFilter s;
+      s.color = ColorAttr(f, 0x000000);
+      s.alpha = Attr(f, "alpha").value_or(1);
+      s.blurX = Attr(f, "blurX").value_or(4);
+      s.blurY = Attr(f, "blurY").value_or(4);
+      s.strength = Attr(f, "strength").value_or(1);
+      s.quality = int(Attr(f, "quality").value_or(1));
+      s.inner = FlagAttr(f, "inner");
+      s.knockout = FlagAttr(f, "knockout");
+      s.distance = Attr(f, "distance").value_or(4) * scale;
+      s.angle = Attr(f, "angle").value_or(45);
+      s.hideObject = FlagAttr(f, "hideObject");
+      list.push_back(s);
+    }
+  }
+  return list;
+}
+
+std::optional<double> SFontManager::MarginFromTable(const std::string& aTable, int aPixelSize) {
+  std::optional<double> margin;
+  bool first = true;
+  size_t pos = 0;
+  while (pos <= aTable.size()) {
+    size_t end = aTable.find(';', pos);
+    if (end == std::string::npos) end = aTable.size();
+    std::string pair = aTable.substr(pos, end - pos);
+    pos = end + 1;
+    size_t colon = pair.find(':');
+    if (colon == std::string::npos) continue;
+    auto m = platform::ParseNumber(pair.substr(colon + 1));
+    if (!m) continue;
+    int size = int(std::strtol(pair.substr(0, colon).c_str(), nullptr, 10));
+    if (first) {
+      margin = *m;
+      first = false;
+    } else if (size > 0 && size <= aPixelSize) {
+      margin = *m;
+    } else {
+      break;
+    }
+  }
+  return margin;
+}
+
+void SFontManager::GenerateFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
+                                          bool bold, bool italic, double charMarginX, const std::string& fontCustomID,
+                                          double xoffset, double yoffset, double lineHeight,
+                                          const pugi::xml_node& aNodeInfo, const std::optional<std::string>& marginsX) {
+  using UTIL::ShortNumber;
+  SLoger::LOG("SFontManager.GenerateFontFromString -> chars : " + chars + ", family : " + fontFamily + ", size : " +
+              std::to_string(fontSize) + ", bold : " + BoolText(bold) + ", italic : " + BoolText(italic) +
+              ", charMarginX : " + ShortNumber(charMarginX) + ", id : " + fontCustomID);
+  const double scale = CORE::SApplication::SCALE;
+  const int px = RoundHalfUp(fontSize * scale);
+  xoffset *= scale;
+  yoffset *= scale;
+  lineHeight *= scale;
+  if (marginsX) {
+    if (auto m = MarginFromTable(*marginsX, px)) {
+      charMarginX = *m;
+      SLoger::LOG("SFontManager.GenerateFontFromString -> charMarginX : " + ShortNumber(charMarginX));
+    }
+  }
+  const std::string key = fontCustomID + "_" + std::to_string(px) + "_" + BoolText(bold) + "_" + BoolText(italic);
+  if (iFontsGenerate.count(key)) {
+    SLoger::LOG("SFontManager.GenerateFontFromString -> font : " + fontCustomID + ", size : " + std::to_string(px) +
+                ", already generate");
+    return;
+  }
+  auto& fam = iFontsAtlas[fontCustomID];
+  if (!fam) fam = std::make_unique<QFont>(fontCustomID);
+  std::string name = fam->RegisterFont(fontCustomID, px, bold, "");
+  auto filters = GetFilters(aNodeInfo);
+  DynamicInfo info = DynamicAtlas::bitmapFontFromString(chars, fontFamily, px, bold, italic, charMarginX, name, xoffset,
+                                                        yoffset, false, lineHeight, filters ? &*filters : nullptr);
+  iFontsGenerate.insert(key);
+  RegisterBitmapFont(info, fam.get());
+}
+
+void SFontManager::AddFonts(const std::string& aName, const SRef<platform::Bitmap>& aPic, const platform::XmlDoc& aXML) {
+  SLoger::LOG("SFontManager.AddFonts -> " + aName + ", size = " + std::to_string(aPic ? aPic->width() : 0) + "x" +
+              std::to_string(aPic ? aPic->height() : 0));
+  auto& fam = iFontsAtlas[aName];
+  if (!fam) fam = std::make_unique<QFont>(aName);
+  fam->AddFont(aPic, aXML);
+}
+
+void SFontManager::RegisterBitmapFont(const DynamicInfo& aDynamicInfo, QFont* aFont) {
+  iListUnionDynamicInfo.push_back(aDynamicInfo);
+  iListUnionQFont.push_back(aFont);
+  if (aFont) iError.erase(aFont->_name);
+}
+
+QFont* SFontManager::family(const std::string& aNameID) {
+  auto it = iFontsAtlas.find(aNameID);
+  return it == iFontsAtlas.end() ? nullptr : it->second.get();
+}
+
+QFont* SFontManager::Family(const std::string& aNameID, bool aWarn) {
+  if (iError.count(aNameID)) return nullptr;
+  QFont* f = family(aNameID);
+  if (!f && aWarn) {
+    SLoger::WARNING("SFontManager.GetFontName -> font [" + aNameID + "] not found");
+    iError.insert(aNameID);
+  }
+  return f;
+}
+
+std::string SFontManager::GetFontName(const std::string& aNameID, int aSize, bool aBold) {
+  QFont* f = Family(aNameID, true);
+  return f ? f->GetName(aSize, aBold) : aNameID;
+}
+
+SRef<BitmapFont> SFontManager::GetBitmapFont(const std::string& aNameID, int aSize, bool aBold) {
+  QFont* f = Family(aNameID, true);
+  return f ? f->GetBitmapFont(f->GetName(aSize, aBold)) : nullptr;
+}
+
+void SFontManager::UnionBitmapFonts() {
+  if (iListUnionDynamicInfo.empty()) return;
+  auto infos = std::move(iListUnionDynamicInfo);
+  auto families = std::move(iListUnionQFont);
+  iListUnionDynamicInfo.clear();
+  iListUnionQFont.clear();
+
+  std::vector<LOADER::QResInfo> res;
+  std::vector<SRef<platform::Bitmap>> sheets;
+  int largest = 0;
+  for (size_t j = 0; j < infos.size(); ++j) {
+    res.emplace_back("font" + std::to_string(j));
+    sheets.push_back(infos[j].bitmapData);
+    if (infos[j].bitmapData)
+      largest = std::max({largest, infos[j].bitmapData->width(), infos[j].bitmapData->height()});
+  }
+  LOADER::SAtlasBuilder builder(nullptr, "");
+  // Sheets wider or taller than a normal page get a page of their own size class.
+  int side = LOADER::SAtlasBuilder::MAX_WIDTH;
+  while (side < largest + 2 && side < DynamicAtlas::MAX_PAGE_SIDE) side *= 2;
+  builder.maxPageSide(side);
+  builder.CreateAtlasFiles(
+      [&](LOADER::SAtlasBuilder& b) {
+        for (size_t p = 0; p < b.listImage().size(); ++p) {
+          auto page = platform::gpu::Texture::FromBitmap(b.listImage()[p]);
+          auto atlas = platform::gpu::TextureAtlas::Make(page, b.listXML()[p]);
+          if (!atlas) continue;
+          for (const auto& name : atlas->names()) {
+            if (name.rfind("font", 0) != 0) continue;
+            size_t j = size_t(std::strtoul(name.c_str() + 4, nullptr, 10));
+            if (j >= infos.size() || name != "font" + std::to_string(j)) continue;
+            auto tex = atlas->getTexture(name);
+            if (!tex || !infos[j].xml) continue;
+            auto bf = BitmapFont::Make(tex, *infos[j].xml);
+            if (!bf) continue;
+            SLoger::LOG("SFontManager.UnionBitmapFonts -> " + infos[j].font + " : " +
+                        std::to_string(int(tex->width())) + "x" + std::to_string(int(tex->height())));
+            BitmapFont::Register(infos[j].font, bf);
+            if (families[j]) families[j]->SaveBitmapFont(bf, infos[j].font);
+          }
+        }
+      },
+      res, sheets);
+}
+
+}  // namespace SDK::TEXT

@@ -1,0 +1,60 @@
+#pragma once
+// The registry of the bitmap fonts that GPU text fields draw with: generates glyph sheets from
+// typefaces, takes in loaded pairs, packs all sheets of a load into shared atlas pages and
+// chooses a registered font by family, pixel size and boldness.
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <pugixml.hpp>
+
+#include "SDK/TEXT/QFont.h"
+#include "textureAtlas/BitmapFilters.h"
+#include "textureAtlas/DynamicInfo.h"
+
+namespace SDK::TEXT {
+
+class SFontManager {
+ public:
+  static std::string FONT_GPU_DEFAULT;
+  static SFontManager& instance();
+  static void ResetForTests();
+
+  // The filters of a font item's `filter` children; empty when there are none.
+  static std::optional<textureAtlas::FilterList> GetFilters(const pugi::xml_node& aNodeInfo);
+
+  void AddFonts(const std::string& aName, const platform::SRef<platform::Bitmap>& aPic, const platform::XmlDoc& aXML);
+  void GenerateFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize, bool bold,
+                              bool italic, double charMarginX, const std::string& fontCustomID, double xoffset,
+                              double yoffset, double lineHeight, const pugi::xml_node& aNodeInfo,
+                              const std::optional<std::string>& marginsX = std::nullopt);
+  std::string GetFontName(const std::string& aNameID, int aSize, bool aBold);
+  platform::SRef<platform::gpu::BitmapFont> GetBitmapFont(const std::string& aNameID, int aSize, bool aBold);
+  void RegisterBitmapFont(const textureAtlas::DynamicInfo& aDynamicInfo, QFont* aFont);
+  void UnionBitmapFonts();
+
+  // The margin a table such as "15:-5;30:-4.7" gives at a pixel size; empty when no pair is usable.
+  static std::optional<double> MarginFromTable(const std::string& aTable, int aPixelSize);
+  // The plain face drawn for names no bitmap font carries, at a pixel size (cached).
+  platform::SRef<platform::gpu::BitmapFont> PlainFont(int aPixelSize, bool aBold);
+
+  QFont* family(const std::string& aNameID);
+  size_t queued() const { return iListUnionDynamicInfo.size(); }
+
+ private:
+  SFontManager();
+  QFont* Family(const std::string& aNameID, bool aWarn);
+
+  static std::unique_ptr<SFontManager> sInstance;
+  std::map<std::string, std::unique_ptr<QFont>> iFontsAtlas;
+  std::set<std::string> iFontsGenerate;
+  std::set<std::string> iError;
+  std::vector<textureAtlas::DynamicInfo> iListUnionDynamicInfo;
+  std::vector<QFont*> iListUnionQFont;
+  std::map<std::pair<int, bool>, platform::SRef<platform::gpu::BitmapFont>> iPlain;
+};
+
+}  // namespace SDK::TEXT

@@ -1,0 +1,219 @@
+#include "SDK/TEXT/SFontManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "SDK/CORE/SApplication.h"
+#include "ShellFixture.h"
+#include "platform/gpu/BitmapFont.h"
+#include "textureAtlas/DynamicAtlas.h"
+
+using SDK::CORE::SApplication;
+using SDK::DEBUG::SLoger;
+using SDK::TEXT::SFontManager;
+using platform::gpu::BitmapFont;
+
+namespace {
+
+const std::string kChars =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
+
+// The font items of the packaged resource descriptor.
+const char* kItems = R"(<fonts>
+  <font name="InternationalPlayboy" size="50" charMarginX="-4">
+    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="3"/>
+  </font>
+  <font name="InternationalPlayboyShadow" size="50" charMarginX="-8">
+    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="2"/>
+    <filter type="shadow" distance="5" color="0x000000" alpha="0.75" blurX="5" blurY="5" strength="1"/>
+  </font>
+  <font name="InternationalPlayboyShadow" size="70" charMarginX="-8">
+    <filter type="glow" color="0x000000" blurX="2.5" blurY="2.5" strength="2.5"/>
+    <filter type="shadow" distance="6" color="0x000000" alpha="0.75" blurX="6" blurY="6" strength="1"/>
+  </font>
+  <font name="InternationalPlayboyShadow" size="90" charMarginX="-8">
+    <filter type="glow" color="0x000000" blurX="3" blurY="3" strength="3"/>
+    <filter type="shadow" distance="7" color="0x000000" alpha="0.75" blurX="7" blurY="7" strength="1"/>
+  </font>
+</fonts>)";
+
+class FontManagerTest : public testing_support::FrameworkTest {
+ protected:
+  FontManagerTest() { SFontManager::ResetForTests(); }
+  ~FontManagerTest() override {
+    SFontManager::ResetForTests();
+    textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = textureAtlas::DynamicAtlas::BASE_PAGE_SIDE;
+  }
+  SFontManager& fm() { return SFontManager::instance(); }
+  // Registers sizes in a family without drawing, as a loaded pair of that size would.
+  void Register(const std::string& family, std::vector<int> sizes) {
+    for (int s : sizes) {
+      auto xml = platform::ParseXml("<font><info size=\"" + std::to_string(s) + "\"/></font>");
+      fm().AddFonts(family, platform::Bitmap::Make(4, 4), xml);
+    }
+  }
+  void GeneratePackaged(const std::string& chars = kChars) {
+    items = platform::ParseXml(kItems);
+    for (auto f : items->child("fonts").children("font"))
+      fm().GenerateFontFromString(chars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
+                                  f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
+  }
+  platform::XmlDoc items;
+};
+
+}  // namespace
+
+TEST_F(FontManagerTest, ChoosesTheNearestSizeAndTheFirstRegisteredOnATie) {
+  Register("InternationalPlayboyShadow", {50, 70, 90});
+  Register("InternationalPlayboy", {50});
+  Register("pairs", {24, 36});
+  struct Case {
+    const char* family;
+    int size;
+    bool bold;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"InternationalPlayboyShadow", 60, false, "InternationalPlayboyShadow_50_false"},
+      {"InternationalPlayboyShadow", 80, false, "InternationalPlayboyShadow_70_false"},
+      {"InternationalPlayboyShadow", 95, false, "InternationalPlayboyShadow_90_false"},
+      {"InternationalPlayboyShadow", 10, false, "InternationalPlayboyShadow_50_false"},
+      {"InternationalPlayboyShadow", 85, true, "InternationalPlayboyShadow_90_false"},
+      {"InternationalPlayboy", 400, true, "InternationalPlayboy_50_false"},
+      {"pairs", 30, false, "pairs_24_false"},
+      {"pairs", 31, false, "pairs_36_false"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fm().GetFontName(c.family, c.size, c.bold), c.name) << c.family << " " << c.size;
+}
+
+TEST_F(FontManagerTest, MissingFamilyWarnsOnceUntilAFontOfItIsRegistered) {
+  for (int i = 0; i < 3; ++i) EXPECT_EQ(fm().GetFontName("arial", 20, false), "arial");
+  EXPECT_EQ(log.Count("SFontManager.GetFontName -> font [arial] not found"), 1u);
+  EXPECT_EQ(fm().GetBitmapFont("arial", 20, false), nullptr);
+  Register("arial", {20});
+  EXPECT_EQ(fm().GetFontName("arial", 20, false), "arial_20_false");
+}
+
+TEST_F(FontManagerTest, RegisteringAFontClearsTheFamilysEarlierChoices) {
+  Register("f", {50});
+  EXPECT_EQ(fm().GetFontName("f", 80, false), "f_50_false");
+  Register("f", {70});
+  EXPECT_EQ(fm().GetFontName("f", 80, false), "f_70_false");
+}
+
+TEST_F(FontManagerTest, GenerationScalesSizeAndOffsetsButNotTheMarginAndRunsOncePerKey) {
+  SApplication::SCALE = 1.6;
+  auto item = platform::ParseXml("<font/>");
+  fm().GenerateFontFromString("ab", "InternationalPlayboy", 50, false, false, -8, "id", 2, 1, 10, item->child("font"));
+  ASSERT_EQ(fm().queued(), 1u);
+  EXPECT_EQ(fm().GetFontName("id", 80, false), "id_80_false");
+  fm().GenerateFontFromString("xyz", "InternationalPlayboy", 50, false, false, -8, "id", 0, 0, 0, item->child("font"));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Log, "SFontManager.GenerateFontFromString -> font : id, size : 80, already generate"));
+  EXPECT_EQ(fm().queued(), 1u);
+  fm().UnionBitmapFonts();
+  auto bf = BitmapFont::Find("id_80_false");
+  ASSERT_TRUE(bf);
+  EXPECT_EQ(bf->size(), 80);
+  EXPECT_EQ(bf->lineHeight(), 16);
+  const auto* a = bf->getChar('a');
+  ASSERT_TRUE(a);
+  EXPECT_DOUBLE_EQ(a->xOffset, 3.2);
+  EXPECT_DOUBLE_EQ(a->yOffset, 1.6);
+  EXPECT_DOUBLE_EQ(a->xAdvance, a->width - 16) << "the margin is not scaled";
+}
+
+TEST_F(FontManagerTest, FiltersReadTheirAttributesWithDefaultsAndScale) {
+  SApplication::SCALE = 2;
+  auto doc = platform::ParseXml(R"(<f>
+    <filter type="glow" strength="3" blurX="3" blurY="3" inner="false"/>
+    <filter type="shadow" distance="5" alpha="0.75" knockout="1" color="0x3B2616"/>
+    <filter type="bevel"/>
+  </f>)");
+  auto list = SFontManager::GetFilters(doc->child("f"));
+  ASSERT_TRUE(list);
+  ASSERT_EQ(list->size(), 2u) << "an unknown type adds nothing";
+  const auto& g = std::get<textureAtlas::GlowFilter>((*list)[0]);
+  EXPECT_EQ(g.strength, 6);
+  EXPECT_EQ(g.blurX, 3) << "blur sizes are never scaled";
+  EXPECT_FALSE(g.inner);
+  EXPECT_EQ(g.color, 0xFF0000u) << "the glow's default colour";
+  const auto& s = std::get<textureAtlas::DropShadowFilter>((*list)[1]);
+  EXPECT_EQ(s.distance, 10);
+  EXPECT_EQ(s.blurX, 4);
+  EXPECT_EQ(s.angle, 45);
+  EXPECT_TRUE(s.knockout);
+  EXPECT_EQ(s.color, 0x3B2616u);
+  EXPECT_FALSE(SFontManager::GetFilters(platform::ParseXml("<f/>")->child("f")));
+  EXPECT_FALSE(SFontManager::GetFilters(pugi::xml_node()));
+}
+
+TEST(FontMarginTable, TakesTheLastPairNotAboveThePixelSize) {
+  struct Case {
+    const char* table;
+    int px;
+    std::optional<double> margin;
+  };
+  const Case cases[] = {
+      {"15:-5;30:-4.7", 20, -5},
+      {"15:-5;30:-4.7", 30, -4.7},
+      {"15:-5;30:-4.7;45:-4.5;75:-6", 50, -4.5},
+      {"15:-5;30:-4.7;45:-4.5;75:-6", 10, -5},
+      {"15:-5;30:-4.7;45:-4.5;75:-6", 100, -6},
+      {"bad;15:x;20:-3;25:-2", 30, -2},
+      {"nothing", 30, std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(SFontManager::MarginFromTable(c.table, c.px), c.margin) << c.table << " @" << c.px;
+}
+
+TEST_F(FontManagerTest, UnionRegistersEveryPackagedFontOnSharedPagesAtEachScale) {
+  for (double scale : {1.0, 3.5}) {
+    SCOPED_TRACE(scale);
+    SFontManager::ResetForTests();
+    SApplication::SCALE = scale;
+    textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = 8192;
+    GeneratePackaged();
+    EXPECT_EQ(fm().queued(), 4u);
+    fm().UnionBitmapFonts();
+    EXPECT_EQ(fm().queued(), 0u);
+    std::vector<std::string> names{fm().GetFontName("InternationalPlayboy", 50, false)};
+    for (int s : {50, 70, 90}) names.push_back(fm().GetFontName("InternationalPlayboyShadow", int(s * scale + 0.5), false));
+    EXPECT_TRUE(fm().GetBitmapFont("InternationalPlayboyShadow", 70, false)) << "stored in its family";
+    const platform::gpu::Texture* page = nullptr;
+    for (const auto& n : names) {
+      auto bf = BitmapFont::Find(n);
+      ASSERT_TRUE(bf) << n << " was dropped";
+      for (char c : kChars) EXPECT_TRUE(bf->getChar(uint32_t(c)) && bf->getChar(uint32_t(c))->texture) << n << " " << c;
+      if (scale == 1) {
+        if (!page) page = bf->texture()->root();
+        EXPECT_EQ(bf->texture()->root(), page) << "one page serves all four fonts";
+      }
+    }
+  }
+}
+
+TEST_F(FontManagerTest, EmptyUnionDoesNothingAndEachUnionNumbersFromZero) {
+  fm().UnionBitmapFonts();
+  EXPECT_FALSE(log.HasContaining(SLoger::Channel::Log, "SAtlasBuilder.CreateAtlasFiles"));
+  auto item = platform::ParseXml("<font/>");
+  fm().GenerateFontFromString("a", "arial", 20, false, false, 0, "one", 0, 0, 0, item->child("font"));
+  fm().UnionBitmapFonts();
+  fm().GenerateFontFromString("b", "arial", 20, false, false, 0, "two", 0, 0, 0, item->child("font"));
+  fm().UnionBitmapFonts();
+  EXPECT_TRUE(BitmapFont::Find("one_20_false"));
+  EXPECT_TRUE(BitmapFont::Find("two_20_false")) << "the second union's sheet is font0 again";
+}
+
+TEST_F(FontManagerTest, NamesNoBitmapFontCarriesDrawInThePlainFaceAtTheAskedSize) {
+  SFontManager::instance();
+  auto small = BitmapFont::Resolve("arial", 18, false);
+  auto large = BitmapFont::Resolve("arial", 40, false);
+  ASSERT_TRUE(small);
+  ASSERT_TRUE(large);
+  EXPECT_EQ(small->size(), 18);
+  EXPECT_EQ(large->size(), 40);
+  EXPECT_EQ(BitmapFont::Resolve("arial", 18, false), small) << "cached per size";
+  ASSERT_TRUE(small->getChar('Q'));
+  EXPECT_GT(large->getChar('Q')->height, small->getChar('Q')->height);
+}
