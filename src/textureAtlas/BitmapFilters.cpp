@@ -25,22 +25,45 @@ Box BoxOf(double blur) {
   return {k, half - k, 1.0 / w};
 }
 
-// One box pass over `n` samples spaced by `stride`, with zeros outside.
-void BoxPass(float* data, int n, int stride, const Box& b, std::vector<double>& prefix, std::vector<float>& src) {
+// One horizontal box pass over each row of a plane, zeros beyond the row ends.
+void BoxRows(std::vector<float>& plane, int w, int h, const Box& b, std::vector<float>& pad) {
   if (b.core == 0 && b.edge == 0) return;
-  src.resize(size_t(n));
-  prefix.resize(size_t(n) + 1);
-  prefix[0] = 0;
-  for (int i = 0; i < n; ++i) {
-    src[size_t(i)] = data[size_t(i) * size_t(stride)];
-    prefix[size_t(i) + 1] = prefix[size_t(i)] + src[size_t(i)];
+  const int r = b.core + 1;
+  pad.assign(size_t(w + 2 * r), 0.f);
+  const float e = float(b.edge), n = float(b.norm);
+  for (int y = 0; y < h; ++y) {
+    float* row = plane.data() + size_t(y) * w;
+    std::copy(row, row + w, pad.begin() + r);
+    const float* p = pad.data() + r;
+    float sum = 0;
+    for (int k = -b.core; k <= b.core; ++k) sum += p[k];
+    for (int x = 0; x < w; ++x) {
+      row[x] = (sum + e * (p[x - b.core - 1] + p[x + b.core + 1])) * n;
+      sum += p[x + b.core + 1] - p[x - b.core];
+    }
   }
-  auto at = [&](int i) -> double { return i < 0 || i >= n ? 0.0 : src[size_t(i)]; };
-  for (int i = 0; i < n; ++i) {
-    int lo = std::max(0, i - b.core), hi = std::min(n, i + b.core + 1);
-    double s = prefix[size_t(hi)] - prefix[size_t(lo)];
-    if (b.edge > 0) s += b.edge * (at(i - b.core - 1) + at(i + b.core + 1));
-    data[size_t(i) * size_t(stride)] = float(s * b.norm);
+}
+
+// One vertical box pass, row by row so that memory is read in order.
+void BoxColumns(std::vector<float>& plane, int w, int h, const Box& b, std::vector<float>& src, std::vector<float>& acc) {
+  if (b.core == 0 && b.edge == 0) return;
+  src = plane;
+  acc.assign(size_t(w), 0.f);
+  auto row = [&](int y) -> const float* { return y < 0 || y >= h ? nullptr : src.data() + size_t(y) * w; };
+  for (int k = -b.core; k <= b.core; ++k)
+    if (const float* r = row(k))
+      for (int x = 0; x < w; ++x) acc[size_t(x)] += r[x];
+  const float e = float(b.edge), n = float(b.norm);
+  for (int y = 0; y < h; ++y) {
+    float* out = plane.data() + size_t(y) * w;
+    const float* above = row(y - b.core - 1);
+    const float* below = row(y + b.core + 1);
+    for (int x = 0; x < w; ++x) {
+      float edge = (above ? above[x] : 0.f) + (below ? below[x] : 0.f);
+      out[x] = (acc[size_t(x)] + e * edge) * n;
+    }
+    const float* top = row(y - b.core);
+    for (int x = 0; x < w; ++x) acc[size_t(x)] += (below ? below[x] : 0.f) - (top ? top[x] : 0.f);
   }
 }
 
@@ -57,43 +80,72 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
-// Alpha of the premultiplied pixels, 0..1.
-std::vector<float> AlphaPlane(const platform::Bitmap& bmp) {
-  std::vector<float> a(size_t(bmp.width()) * bmp.height());
-  const uint32_t* px = bmp.data();
-  for (size_t i = 0; i < a.size(); ++i) a[i] = float(px[i] >> 24) / 255.f;
-  return a;
-}
+// Values are within 0..1 by construction of the compositing below.
+inline uint32_t Channel(float v) { return uint32_t(v * 255.f + 0.5f); }
 
-uint32_t PackPM(double a, double r, double g, double b) {
-  auto c = [](double v) { return uint32_t(std::lround(std::clamp(v, 0.0, 1.0) * 255)); };
-  return c(a) << 24 | c(r) << 16 | c(g) << 8 | c(b);
-}
-
-// Composes the effect plane (alpha 0..1 of `color`) with the content, as the flags say.
-void Compose(platform::Bitmap& bmp, const std::vector<float>& effect, const std::vector<float>& shape,
-             uint32_t color, bool inner, bool knockout, bool hideObject) {
-  double cr = ((color >> 16) & 0xFF) / 255.0, cg = ((color >> 8) & 0xFF) / 255.0, cb = (color & 0xFF) / 255.0;
-  uint32_t* px = bmp.data();
-  for (size_t i = 0; i < effect.size(); ++i) {
-    uint32_t p = px[i];
-    double sa = (p >> 24) / 255.0, sr = ((p >> 16) & 0xFF) / 255.0, sg = ((p >> 8) & 0xFF) / 255.0,
-           sb = (p & 0xFF) / 255.0;
-    double e = effect[i];
-    if (inner) {
-      // Inside the shape only, above the content.
-      e *= shape[i];
-      if (knockout) sa = sr = sg = sb = 0;
-      double a = e + sa * (1 - e);
-      px[i] = PackPM(knockout ? e : a, cr * e + sr * (1 - e), cg * e + sg * (1 - e), cb * e + sb * (1 - e));
-      continue;
+// Composes the effect plane (alpha 0..1 of `color`, covering region `r`) with the content,
+// as the flags say.
+void Compose(platform::Bitmap& bmp, const platform::Rect& r, const std::vector<float>& effect,
+             const std::vector<float>& shape, uint32_t color, float strength, float alpha, bool inner, bool knockout,
+             bool hideObject) {
+  const float cr = ((color >> 16) & 0xFF) / 255.f, cg = ((color >> 8) & 0xFF) / 255.f, cb = (color & 0xFF) / 255.f;
+  const int rx = int(r.x), ry = int(r.y), rw = int(r.width), rh = int(r.height);
+  const bool clearContent = knockout || (hideObject && !inner);
+  if (!inner && !clearContent) {
+    // The common case, under the content, in whole numbers.
+    const uint32_t c8[3] = {(color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF};
+    const float scale8 = alpha * 255.f;
+    for (int y = 0; y < rh; ++y) {
+      uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
+      const float* ef = effect.data() + size_t(y) * rw;
+      for (int x = 0; x < rw; ++x) {
+        float e = std::min(1.f, ef[x] * strength);
+        if (e <= 0) continue;
+        uint32_t e8 = uint32_t(e * scale8 + 0.5f), p = px[x], sa = p >> 24;
+        uint32_t k = (e8 * (255 - sa) + 127) / 255;
+        if (!k) continue;
+        px[x] = (sa + k) << 24 | (((p >> 16) & 0xFF) + (c8[0] * k + 127) / 255) << 16 |
+                (((p >> 8) & 0xFF) + (c8[1] * k + 127) / 255) << 8 | ((p & 0xFF) + (c8[2] * k + 127) / 255);
+      }
     }
-    // Outside: under the content.
-    if (knockout) e *= 1 - shape[i];
-    if (hideObject || knockout) sa = sr = sg = sb = 0;
-    px[i] = PackPM(sa + e * (1 - sa), sr + cr * e * (1 - sa), sg + cg * e * (1 - sa), sb + cb * e * (1 - sa));
+    return;
   }
-  bmp.touch();
+  for (int y = 0; y < rh; ++y) {
+    uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
+    const float* ef = effect.data() + size_t(y) * rw;
+    const float* sh = shape.data() + size_t(y) * rw;
+    for (int x = 0; x < rw; ++x) {
+      float e = std::min(1.f, ef[x] * strength) * alpha;
+      uint32_t p = px[x];
+      if (e <= 0 && !clearContent) continue;
+      constexpr float k255 = 1.f / 255.f;
+      float sa = float(p >> 24) * k255, sr = float((p >> 16) & 0xFF) * k255, sg = float((p >> 8) & 0xFF) * k255,
+            sb = float(p & 0xFF) * k255;
+      if (inner) {
+        e *= sh[x];
+        if (knockout) sa = sr = sg = sb = 0;
+        float a = knockout ? e : e + sa * (1 - e);
+        px[x] = Channel(a) << 24 | Channel(cr * e + sr * (1 - e)) << 16 | Channel(cg * e + sg * (1 - e)) << 8 |
+                Channel(cb * e + sb * (1 - e));
+        continue;
+      }
+      if (knockout) e *= 1 - sh[x];
+      if (e <= 0 && clearContent) {
+        px[x] = 0;
+        continue;
+      }
+      if (clearContent) sa = sr = sg = sb = 0;
+      float k = e * (1 - sa);
+      px[x] = Channel(sa + k) << 24 | Channel(sr + cr * k) << 16 | Channel(sg + cg * k) << 8 | Channel(sb + cb * k);
+    }
+  }
+}
+
+// Whole pixels of `r` inside `limit`.
+Rect Intersect(const Rect& r, const Rect& limit) {
+  double x0 = std::max(limit.x, std::floor(r.x)), y0 = std::max(limit.y, std::floor(r.y));
+  double x1 = std::min(limit.right(), std::ceil(r.right())), y1 = std::min(limit.bottom(), std::ceil(r.bottom()));
+  return {x0, y0, std::max(0.0, x1 - x0), std::max(0.0, y1 - y0)};
 }
 
 }  // namespace
@@ -126,40 +178,59 @@ Rect FilteredBounds(const FilterList& filters, const Rect& r) {
 
 void BoxBlur(std::vector<float>& plane, int width, int height, double blurX, double blurY, int quality) {
   Box bx = BoxOf(blurX), by = BoxOf(blurY);
-  std::vector<double> prefix;
-  std::vector<float> scratch;
+  thread_local std::vector<float> a, b;
   for (int q = 0; q < std::max(1, quality); ++q) {
-    for (int y = 0; y < height; ++y) BoxPass(plane.data() + size_t(y) * width, width, 1, bx, prefix, scratch);
-    for (int x = 0; x < width; ++x) BoxPass(plane.data() + x, height, width, by, prefix, scratch);
+    BoxRows(plane, width, height, bx, a);
+    BoxColumns(plane, width, height, by, a, b);
   }
 }
 
-void ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp) {
-  const int w = bmp.width(), h = bmp.height();
-  std::vector<float> shape = AlphaPlane(bmp);
-  std::vector<float> effect;
+Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const Rect& content, const Rect* area) {
+  const bool inner = std::visit([](const auto& v) { return v.inner; }, f);
+  const bool clears = std::visit([](const auto& v) { return v.knockout; }, f) ||
+                      (std::holds_alternative<DropShadowFilter>(f) && std::get<DropShadowFilter>(f).hideObject);
+  // Outside the content's reach the effect is zero; only flags that remove the content need more.
+  const Rect limit = area ? Intersect(*area, bmp.rect()) : bmp.rect();
+  Rect r = Intersect(clears ? limit : FilterArea(f, content), limit);
+  const int rx = int(r.x), ry = int(r.y), w = int(r.width), h = int(r.height);
+  if (w <= 0 || h <= 0) return content;
+  uint32_t color;
+  double blurX, blurY, strength, alpha;
+  int quality;
+  bool knockout, hide = false;
+  int dx = 0, dy = 0;
   if (const auto* g = std::get_if<GlowFilter>(&f)) {
-    effect = shape;
-    if (g->inner)
-      for (float& v : effect) v = 1 - v;
-    BoxBlur(effect, w, h, g->blurX, g->blurY, g->quality);
-    for (float& v : effect) v = float(std::min(1.0, v * g->strength) * g->alpha);
-    Compose(bmp, effect, shape, g->color, g->inner, g->knockout, false);
-    return;
+    color = g->color, blurX = g->blurX, blurY = g->blurY, strength = g->strength, alpha = g->alpha;
+    quality = g->quality, knockout = g->knockout;
+  } else {
+    const auto& s = std::get<DropShadowFilter>(f);
+    color = s.color, blurX = s.blurX, blurY = s.blurY, strength = s.strength, alpha = s.alpha;
+    quality = s.quality, knockout = s.knockout, hide = s.hideObject;
+    Point o = OffsetOf(s);
+    dx = int(std::lround(o.x)), dy = int(std::lround(o.y));
   }
-  const auto& s = std::get<DropShadowFilter>(f);
-  Point o = OffsetOf(s);
-  int dx = int(std::lround(o.x)), dy = int(std::lround(o.y));
-  effect.assign(shape.size(), s.inner ? 1.f : 0.f);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      int sx = x - dx, sy = y - dy;
-      float v = sx >= 0 && sy >= 0 && sx < w && sy < h ? shape[size_t(sy) * w + sx] : 0.f;
-      effect[size_t(y) * w + x] = s.inner ? 1 - v : v;
-    }
-  BoxBlur(effect, w, h, s.blurX, s.blurY, s.quality);
-  for (float& v : effect) v = float(std::min(1.0, v * s.strength) * s.alpha);
-  Compose(bmp, effect, shape, s.color, s.inner, s.knockout, s.hideObject);
+  // Scratch planes kept between calls: a sheet applies thousands of small filters.
+  thread_local std::vector<float> shape, effect;
+  const bool needShape = inner || knockout;
+  if (needShape) shape.resize(size_t(w) * h);
+  effect.assign(size_t(w) * h, 0.f);
+  constexpr float k255 = 1.f / 255.f;
+  for (int y = 0; y < h; ++y) {
+    const uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
+    if (needShape)
+      for (int x = 0; x < w; ++x) shape[size_t(y) * w + x] = float(px[x] >> 24) * k255;
+    // The effect starts as the content's alpha, moved by the shadow's offset.
+    int ty = y + dy;
+    if (ty < 0 || ty >= h) continue;
+    float* e = effect.data() + size_t(ty) * w;
+    for (int x = std::max(0, -dx); x < std::min(w, w - dx); ++x) e[x + dx] = float(px[x] >> 24) * k255;
+  }
+  if (inner)
+    for (float& v : effect) v = 1 - v;
+  BoxBlur(effect, w, h, blurX, blurY, quality);
+  Compose(bmp, r, effect, shape, color, float(strength), float(alpha), inner, knockout, hide);
+  bmp.touch();
+  return inner ? content : Union(content, r);
 }
 
 }  // namespace textureAtlas

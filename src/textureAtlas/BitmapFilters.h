@@ -38,8 +38,10 @@ platform::Rect FilteredBounds(const FilterList& filters, const platform::Rect& r
 // Blurs one 8-bit-in-float plane in place: `quality` box passes of width blurX, then blurY.
 void BoxBlur(std::vector<float>& plane, int width, int height, double blurX, double blurY, int quality);
 
-// Applies the filter to `bmp` (premultiplied), whose content is already in place with room
-// for the filter's reach.
-void ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp);
+// Applies the filter to `bmp` (premultiplied), whose content lies within `content` with room
+// for the filter's reach; nothing outside `area` (default: the whole bitmap) is touched.
+// Returns the bounds of the content afterwards.
+platform::Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const platform::Rect& content,
+                           const platform::Rect* area = nullptr);
 
 }  // namespace textureAtlas

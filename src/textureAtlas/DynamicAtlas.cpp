@@ -25,9 +25,16 @@ namespace {
 constexpr int kGutter = 2;
 
 // One glyph as a self-sizing text field draws it: the field's box, grown to hold the ink and
-// the reach of the filters, with the glyph drawn in place.
-TextureItem DrawGlyph(const GlyphFace& face, uint32_t code, const FilterList& filters) {
-  GlyphImage g = face.Render(code);
+// the reach of the filters. The pixels go straight into the sheet once the layout is known.
+struct Glyph {
+  GlyphImage image;
+  int inkX = 0, inkY = 0;  // top-left of the coverage within the cell
+};
+
+Glyph MeasureGlyph(const GlyphFace& face, uint32_t code, const FilterList& filters, std::vector<TextureItem>& items) {
+  Glyph out;
+  GlyphImage& g = out.image;
+  g = face.Render(code);
   double ascent = std::ceil(face.ascent()), descent = std::ceil(face.descent());
   // The field's box, in the field's space (pen at kGutter, base line at kGutter + ascent).
   double bx0 = 0, by0 = 0, bx1 = std::ceil(g.advance) + 2 * kGutter, by1 = ascent + descent + 2 * kGutter;
@@ -44,19 +51,30 @@ TextureItem DrawGlyph(const GlyphFace& face, uint32_t code, const FilterList& fi
   r.x += b.x;
   r.y += b.y;
   int w = std::max(1, int(std::ceil(r.width))), h = std::max(1, int(std::ceil(r.height)));
-  SRef<Bitmap> bmp = Bitmap::Make(w, h, true, 0);
-  uint32_t* px = bmp->data();
-  int ox = int(penX + g.left - r.x), oy = int(baseY - g.top - r.y);
-  for (int y = 0; y < g.height; ++y)
+  out.inkX = int(penX + g.left - r.x);
+  out.inkY = int(baseY - g.top - r.y);
+  items.emplace_back(w, h, std::to_string(code));
+  return out;
+}
+
+// Draws a measured glyph (white, premultiplied) and its filters into its cell on the sheet.
+void DrawGlyph(const Glyph& glyph, const TextureItem& cell, const FilterList& filters, Bitmap& sheet) {
+  const GlyphImage& g = glyph.image;
+  const Rect area{double(cell.x), double(cell.y), double(cell.width()), double(cell.height())};
+  const int ox = cell.x + glyph.inkX, oy = cell.y + glyph.inkY;
+  for (int y = 0; y < g.height; ++y) {
+    int ty = oy + y;
+    if (ty < cell.y || ty >= cell.y + cell.height()) continue;
+    uint32_t* row = sheet.data() + size_t(ty) * sheet.width();
     for (int x = 0; x < g.width; ++x) {
-      int tx = ox + x, ty = oy + y;
-      if (tx < 0 || ty < 0 || tx >= w || ty >= h) continue;
+      int tx = ox + x;
+      if (tx < cell.x || tx >= cell.x + cell.width()) continue;
       uint32_t a = g.coverage[size_t(y) * g.width + x];
-      px[size_t(ty) * w + tx] = a << 24 | a << 16 | a << 8 | a;  // white, premultiplied
+      row[tx] = a << 24 | a << 16 | a << 8 | a;
     }
-  for (const auto& f : filters) ApplyFilter(f, *bmp);
-  bmp->touch();
-  return TextureItem(bmp, std::to_string(code), "", int(r.x), int(r.y), w, h);
+  }
+  Rect content{double(ox), double(oy), double(g.width), double(g.height)};
+  for (const auto& f : filters) content = ApplyFilter(f, sheet, content, &area);
 }
 
 }  // namespace
@@ -143,8 +161,10 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
   std::vector<uint32_t> codes = CodeUnits(chars);
   if (std::find(codes.begin(), codes.end(), uint32_t(' ')) == codes.end()) codes.push_back(' ');
   std::vector<TextureItem> items;
+  std::vector<Glyph> glyphs;
   items.reserve(codes.size());
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) items.push_back(DrawGlyph(*face, *it, fl));
+  glyphs.reserve(codes.size());
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) glyphs.push_back(MeasureGlyph(*face, *it, fl, items));
 
   int rowWidth = fittingRowWidth(items);
   if (rowWidth == 0) {
@@ -168,8 +188,9 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
   page.append_attribute("file") = "texture.png";
   auto charsNode = font.append_child("chars");
   charsNode.append_attribute("count") = ShortNumber(double(items.size())).c_str();
-  for (auto& it : items) {
-    sheet->copyPixels(*it.graphic(), it.graphic()->rect(), {double(it.x), double(it.y)});
+  for (size_t i = 0; i < items.size(); ++i) {
+    const auto& it = items[i];
+    DrawGlyph(glyphs[i], it, fl, *sheet);
     auto c = charsNode.append_child("char");
     c.append_attribute("page") = "0";
     c.append_attribute("xoffset") = ShortNumber(xoffset).c_str();
@@ -180,7 +201,6 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
     c.append_attribute("width") = ShortNumber(it.width()).c_str();
     c.append_attribute("height") = ShortNumber(it.height()).c_str();
     c.append_attribute("xadvance") = ShortNumber(it.width() + 2 * charMarginX).c_str();
-    it.releaseGraphic();
   }
   sheet->touch();
 

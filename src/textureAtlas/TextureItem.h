@@ -16,7 +16,15 @@ class TextureItem {
         iFrameX(frameX),
         iFrameY(frameY),
         iFrameWidth(frameWidth),
-        iFrameHeight(frameHeight) {}
+        iFrameHeight(frameHeight),
+        iWidth(iGraphic ? iGraphic->width() : 0),
+        iHeight(iGraphic ? iGraphic->height() : 0) {}
+  // An item of that size whose pixels are drawn straight into the sheet.
+  TextureItem(int width, int height, std::string textureName)
+      : TextureItem(nullptr, std::move(textureName), "", 0, 0, width, height) {
+    iWidth = width;
+    iHeight = height;
+  }
   const platform::SRef<platform::Bitmap>& graphic() const { return iGraphic; }
   const std::string& textureName() const { return iTextureName; }
   const std::string& frameName() const { return iFrameName; }
@@ -24,8 +32,8 @@ class TextureItem {
   int frameY() const { return iFrameY; }
   int frameWidth() const { return iFrameWidth; }
   int frameHeight() const { return iFrameHeight; }
-  int width() const { return iGraphic ? iGraphic->width() : 0; }
-  int height() const { return iGraphic ? iGraphic->height() : 0; }
+  int width() const { return iWidth; }
+  int height() const { return iHeight; }
   void releaseGraphic() { iGraphic.reset(); }
 
   int x = 0, y = 0;  // place on the sheet
@@ -34,6 +42,7 @@ class TextureItem {
   platform::SRef<platform::Bitmap> iGraphic;
   std::string iTextureName, iFrameName;
   int iFrameX, iFrameY, iFrameWidth, iFrameHeight;
+  int iWidth, iHeight;
 };
 
 }  // namespace textureAtlas

@@ -203,8 +203,8 @@ TEST(BitmapFilters, EachFilterAreaIsMeasuredWhereThePreviousOneLies) {
   platform::Rect cell{-r.x, -r.y, 0, 0};
   auto bmp = Bitmap::Make(int(r.width), int(r.height), true, 0);
   bmp->fillRect({cell.x, cell.y, 20, 20}, 0xFFFFFFFF);
-  ApplyFilter(glow, *bmp);
-  ApplyFilter(shadow, *bmp);
+  platform::Rect content = ApplyFilter(glow, *bmp, {cell.x, cell.y, 20, 20});
+  ApplyFilter(shadow, *bmp, content);
   int edge = 0;
   for (int x = 0; x < bmp->width(); ++x) edge += (bmp->pixelPM(x, 0) >> 24) > 0;
   for (int y = 0; y < bmp->height(); ++y) edge += (bmp->pixelPM(0, y) >> 24) > 0;

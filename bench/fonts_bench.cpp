@@ -1,0 +1,112 @@
+// Generating the four packaged fonts (glyphs, glow and shadow, sheets, descriptions and the
+// union onto atlas pages) against rasterising the same glyphs with FreeType alone, per SCALE.
+// Ends with "ratio fonts <scale> <generation / bare rasterising>" for SCALE 1, 2 and 3.5.
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "SDK/CORE/SApplication.h"
+#include "SDK/TEXT/SFontManager.h"
+#include "platform/Xml.h"
+#include "platform/text/GlyphFace.h"
+#include "textureAtlas/DynamicAtlas.h"
+
+namespace {
+
+const std::string kChars =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
+
+const char* kItems = R"(<fonts>
+  <font name="InternationalPlayboy" size="50" charMarginX="-4">
+    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="3"/>
+  </font>
+  <font name="InternationalPlayboyShadow" size="50" charMarginX="-8">
+    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="2"/>
+    <filter type="shadow" distance="5" color="0x000000" alpha="0.75" blurX="5" blurY="5" strength="1"/>
+  </font>
+  <font name="InternationalPlayboyShadow" size="70" charMarginX="-8">
+    <filter type="glow" color="0x000000" blurX="2.5" blurY="2.5" strength="2.5"/>
+    <filter type="shadow" distance="6" color="0x000000" alpha="0.75" blurX="6" blurY="6" strength="1"/>
+  </font>
+  <font name="InternationalPlayboyShadow" size="90" charMarginX="-8">
+    <filter type="glow" color="0x000000" blurX="3" blurY="3" strength="3"/>
+    <filter type="shadow" distance="7" color="0x000000" alpha="0.75" blurX="7" blurY="7" strength="1"/>
+  </font>
+</fonts>)";
+
+double ScaleOf(const benchmark::State& s) { return double(s.range(0)) / 10; }
+
+void BM_Fonts_Generate(benchmark::State& state) {
+  const double scale = ScaleOf(state);
+  auto items = platform::ParseXml(kItems);
+  textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = 8192;
+  for (auto _ : state) {
+    SDK::TEXT::SFontManager::ResetForTests();
+    SDK::CORE::SApplication::SCALE = scale;
+    auto& fm = SDK::TEXT::SFontManager::instance();
+    for (auto f : items->child("fonts").children("font"))
+      fm.GenerateFontFromString(kChars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
+                                f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
+    fm.UnionBitmapFonts();
+  }
+  SDK::TEXT::SFontManager::ResetForTests();
+}
+
+void BM_Fonts_Bare(benchmark::State& state) {
+  const double scale = ScaleOf(state);
+  for (auto _ : state) {
+    size_t pixels = 0;
+    for (int size : {50, 50, 70, 90}) {
+      auto face = platform::text::GlyphFace::Open("InternationalPlayboy", int(size * scale + 0.5));
+      for (char c : kChars + " ") pixels += face->Render(uint32_t(c)).coverage.size();
+    }
+    benchmark::DoNotOptimize(pixels);
+  }
+}
+
+BENCHMARK(BM_Fonts_Generate)->Arg(10)->Arg(20)->Arg(35)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fonts_Bare)->Arg(10)->Arg(20)->Arg(35)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& r : runs) {
+      if (r.error_occurred) continue;
+      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (!median && r.run_type != Run::RT_Iteration) continue;
+      std::string name = r.run_name.function_name;
+      auto& c = iCells[std::stoi(r.run_name.args)];
+      double ms = r.GetAdjustedRealTime();  // in the benchmark's unit, milliseconds
+      bool gen = name.find("Generate") != std::string::npos;
+      if (median || (gen ? c.gen : c.bare) == 0) (gen ? c.gen : c.bare) = ms;
+    }
+  }
+  void Finalize() override {
+    ConsoleReporter::Finalize();
+    std::printf("\n%-6s %14s %14s\n", "SCALE", "generate ms", "FreeType ms");
+    for (auto& [k, c] : iCells) std::printf("%-6g %14.2f %14.2f\n", k / 10.0, c.gen, c.bare);
+    for (auto& [k, c] : iCells)
+      if (c.gen > 0 && c.bare > 0) std::printf("ratio fonts %g %.2f\n", k / 10.0, c.gen / c.bare);
+  }
+
+ private:
+  struct Cell {
+    double gen = 0, bare = 0;
+  };
+  std::map<int, Cell> iCells;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+  return 0;
+}
