@@ -32,6 +32,10 @@ class FakePlatform : public Platform {
     if (gpuStage()) gpuStage()->processTouches();
   }
 
+  // Typed and pasted text, raised at once while text input is on.
+  void TypeText(const std::string& utf8) { TextInput(utf8, false); }
+  void Paste(const std::string& utf8) { TextInput(utf8, true); }
+  void PressKey(int keyCode) { Key(true, keyCode); }
   int gcRequests = 0;
   void RequestGarbageCollection() override { ++gcRequests; }
 

@@ -1,5 +1,7 @@
 #include "platform/Platform.h"
 
+#include "platform/classic/TextField.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -120,6 +122,12 @@ void Platform::SetActive(bool active) {
   if (active == iActive) return;
   iActive = active;
   Guard([&] { iStage->dispatchEventWith(active ? classic::NativeStage::ACTIVATE : classic::NativeStage::DEACTIVATE); });
+}
+
+void Platform::TextInput(const std::string& utf8, bool pasted) {
+  if (!iTextInput || utf8.empty()) return;
+  classic::TextInputEvent e(utf8, pasted);
+  Guard([&] { iStage->dispatchEvent(e); });
 }
 
 void Platform::Key(bool down, int keyCode) {

@@ -98,6 +98,13 @@ class Platform {
   bool active() const { return iActive; }
   void SetFrameRate(double fps) { iStage->frameRate = fps; }
   void Key(bool down, int keyCode);
+  // Typed text: while it is on, the system's typed text reaches the stage as text-input
+  // events (classic::TextInputEvent).
+  virtual void StartTextInput() { iTextInput = true; }
+  virtual void StopTextInput() { iTextInput = false; }
+  bool textInputActive() const { return iTextInput; }
+  // Raises typed or pasted text (UTF-8) on the stage.
+  void TextInput(const std::string& utf8, bool pasted = false);
 
   int frameCount() const { return iFrameCount; }
 
@@ -142,6 +149,7 @@ class Platform {
   SRef<gpu::DisplayObject> iGpuRoot;
   std::function<SRef<gpu::DisplayObject>()> iMakeRoot;
   bool iActive = true;
+  bool iTextInput = false;
   int iFrameCount = 0;
 };
 

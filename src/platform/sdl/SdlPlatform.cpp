@@ -75,6 +75,16 @@ int SdlPlatform::Run() {
   return 0;
 }
 
+void SdlPlatform::StartTextInput() {
+  Platform::StartTextInput();
+  SDL_StartTextInput();
+}
+
+void SdlPlatform::StopTextInput() {
+  Platform::StopTextInput();
+  SDL_StopTextInput();
+}
+
 void SdlPlatform::MouseEvent(const std::string& type, double x, double y) {
   classic::MouseEvent e(type, x, y);
   stage().dispatchEvent(e);
@@ -98,6 +108,16 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       bool down = e.type == SDL_KEYDOWN;
       int code = int(e.key.keysym.sym);
       QueueInput([this, down, code] { Key(down, code); });
+      // Paste while typing: the clipboard's text goes the way typed text goes.
+      if (down && code == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) && textInputActive()) {
+        std::string text = GetClipboardText();
+        QueueInput([this, text] { TextInput(text, true); });
+      }
+      break;
+    }
+    case SDL_TEXTINPUT: {
+      std::string text = e.text.text;
+      QueueInput([this, text] { TextInput(text, false); });
       break;
     }
     // Mouse events that SDL makes up from touches are left out: the fingers come on their own.

@@ -27,6 +27,8 @@ class SdlPlatform : public Platform {
   int GetTimer() const override;
   bool SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() const override;
+  void StartTextInput() override;
+  void StopTextInput() override;
 
   // The main loop; returns when the window is closed or Quit() is called.
   int Run();

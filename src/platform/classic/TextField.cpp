@@ -1,0 +1,255 @@
+#include "platform/classic/TextField.h"
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Platform.h"
+#include "platform/text/GlyphFace.h"
+
+namespace platform::classic {
+
+namespace {
+
+TextField* gFocus = nullptr;
+
+std::vector<uint32_t> Decode(const std::string& s) {
+  std::vector<uint32_t> out;
+  for (size_t i = 0; i < s.size();) {
+    unsigned char c = static_cast<unsigned char>(s[i]);
+    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (n == 0 || i + size_t(n) > s.size()) {
+      ++i;
+      continue;
+    }
+    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
+    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
+    out.push_back(cp);
+    i += size_t(n);
+  }
+  return out;
+}
+
+std::string Encode(const std::vector<uint32_t>& codes) {
+  std::string s;
+  for (uint32_t cp : codes) {
+    if (cp < 0x80) s += char(cp);
+    else if (cp < 0x800) s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
+    else if (cp < 0x10000)
+      s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
+    else
+      s += char(0xF0 | (cp >> 18)), s += char(0x80 | ((cp >> 12) & 0x3F)), s += char(0x80 | ((cp >> 6) & 0x3F)),
+          s += char(0x80 | (cp & 0x3F));
+  }
+  return s;
+}
+
+std::shared_ptr<text::GlyphFace> FaceOf(const TextFormat& f) {
+  return text::GlyphFace::Open(f.font, std::max(1, int(std::lround(f.size))), f.bold);
+}
+
+}  // namespace
+
+TextField::~TextField() {
+  if (gFocus == this) gFocus = nullptr;
+}
+
+void TextField::text(const std::string& t) {
+  iText = t;
+  iCaret = std::min(iCaret, length());
+  invalidate();
+}
+
+void TextField::setTextFormat(const TextFormat& f) {
+  iFormat = f;
+  invalidate();
+}
+
+void TextField::width(double w) {
+  iWidth = w;
+  invalidate();
+}
+void TextField::height(double h) {
+  iHeight = h;
+  invalidate();
+}
+
+int TextField::length() const { return int(Decode(iText).size()); }
+
+void TextField::setSelection(int begin, int end) {
+  (void)begin;
+  iCaret = std::clamp(end, 0, length());
+  invalidate();
+}
+
+std::vector<uint32_t> TextField::Codes() const { return Decode(iText); }
+void TextField::SetCodes(const std::vector<uint32_t>& codes) { iText = Encode(codes); }
+
+bool TextField::Allowed(const std::string& restrict, uint32_t cp) {
+  if (restrict.empty()) return true;
+  std::vector<uint32_t> r = Decode(restrict);
+  // A leading "^" starts with everything accepted; otherwise nothing is.
+  bool allowed = r.front() == '^', exclude = false;
+  for (size_t i = 0; i < r.size(); ++i) {
+    uint32_t lo = r[i];
+    if (lo == '^') {
+      exclude = !exclude;
+      continue;
+    }
+    if (lo == '\\' && i + 1 < r.size()) lo = r[++i];
+    uint32_t hi = lo;
+    if (i + 2 < r.size() && r[i + 1] == '-') {
+      i += 2;
+      hi = r[i];
+      if (hi == '\\' && i + 1 < r.size()) hi = r[++i];
+    }
+    if (cp >= lo && cp <= hi) allowed = !exclude;
+  }
+  return allowed;
+}
+
+void TextField::userInput(const std::string& utf8) {
+  if (!editable) return;
+  std::vector<uint32_t> codes = Codes();
+  bool changed = false;
+  for (uint32_t cp : Decode(utf8)) {
+    if (cp < 0x20 || cp == 0x7F) continue;  // line feeds and controls do not enter one line
+    if (!Allowed(iRestrict, cp)) continue;
+    if (iMaxChars > 0 && int(codes.size()) >= iMaxChars) break;
+    codes.insert(codes.begin() + iCaret, cp);
+    ++iCaret;
+    changed = true;
+  }
+  if (!changed) return;
+  SetCodes(codes);
+  invalidate();
+  dispatchEventWith("change");
+}
+
+bool TextField::userKey(int keyCode) {
+  std::vector<uint32_t> codes = Codes();
+  const int n = int(codes.size());
+  switch (keyCode) {
+    case Keys::BACKSPACE:
+      if (!editable || iCaret == 0) return true;
+      codes.erase(codes.begin() + iCaret - 1);
+      --iCaret;
+      break;
+    case Keys::DELETE:
+      if (!editable || iCaret >= n) return true;
+      codes.erase(codes.begin() + iCaret);
+      break;
+    case Keys::LEFT:
+      iCaret = std::max(0, iCaret - 1);
+      invalidate();
+      return true;
+    case Keys::RIGHT:
+      iCaret = std::min(n, iCaret + 1);
+      invalidate();
+      return true;
+    case Keys::HOME:
+      iCaret = 0;
+      invalidate();
+      return true;
+    case Keys::END:
+      iCaret = n;
+      invalidate();
+      return true;
+    default:
+      return false;
+  }
+  SetCodes(codes);
+  invalidate();
+  dispatchEventWith("change");
+  return true;
+}
+
+TextField* TextField::Focus() { return gFocus; }
+
+void TextField::takeFocus() {
+  if (gFocus == this) return;
+  if (gFocus) gFocus->releaseFocus();
+  gFocus = this;
+  Platform* p = Platform::Current();
+  if (!p) return;
+  p->StartTextInput();
+  // The listeners hold the field weakly: a field dropped with the focus hears nothing.
+  SWeak<TextField> weak = std::static_pointer_cast<TextField>(shared_from_this());
+  iTextListener = p->stage().addEventListener(TextInputEvent::TEXT_INPUT, [weak](Event& e) {
+    if (auto f = weak.lock(); f && gFocus == f.get()) f->userInput(static_cast<TextInputEvent&>(e).text);
+  });
+  iKeyListener = p->stage().addEventListener(NativeStage::KEY_DOWN, [weak](Event& e) {
+    if (auto f = weak.lock(); f && gFocus == f.get()) f->userKey(static_cast<KeyboardEvent&>(e).keyCode);
+  });
+  invalidate();
+}
+
+void TextField::releaseFocus() {
+  if (gFocus != this) return;
+  gFocus = nullptr;
+  if (Platform* p = Platform::Current()) {
+    p->stage().removeEventListener(TextInputEvent::TEXT_INPUT, iTextListener);
+    p->stage().removeEventListener(NativeStage::KEY_DOWN, iKeyListener);
+    p->StopTextInput();
+  }
+  iTextListener = iKeyListener = 0;
+  invalidate();
+}
+
+double TextField::textWidth() const {
+  auto face = FaceOf(iFormat);
+  if (!face) return 0;
+  double w = 0;
+  for (uint32_t cp : Codes()) w += face->Advance(cp);
+  return w;
+}
+
+double TextField::textHeight() const {
+  auto face = FaceOf(iFormat);
+  return face ? face->ascent() + face->descent() : 0;
+}
+
+void TextField::draw(cairo_t* cr) {
+  auto face = FaceOf(iFormat);
+  if (!face) return;
+  const std::vector<uint32_t> codes = Codes();
+  const double tw = textWidth();
+  constexpr double gutter = 2;
+  double x = gutter;
+  if (iFormat.align == TextFormat::Align::Center) x = (iWidth - tw) / 2;
+  else if (iFormat.align == TextFormat::Align::Right) x = iWidth - gutter - tw;
+  const double lineH = face->ascent() + face->descent();
+  const double base = std::max(0.0, (iHeight - lineH) / 2) + face->ascent();
+  const double r = ((iFormat.color >> 16) & 0xFF) / 255.0, g = ((iFormat.color >> 8) & 0xFF) / 255.0,
+               b = (iFormat.color & 0xFF) / 255.0;
+  cairo_save(cr);
+  cairo_rectangle(cr, 0, 0, iWidth, iHeight);
+  cairo_clip(cr);
+  cairo_set_source_rgb(cr, r, g, b);
+  double caretX = x;
+  for (size_t i = 0; i < codes.size(); ++i) {
+    text::GlyphImage gl = face->Render(codes[i]);
+    if (gl.width > 0 && gl.height > 0) {
+      int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A8, gl.width);
+      std::vector<unsigned char> mask(size_t(stride) * gl.height);
+      for (int y = 0; y < gl.height; ++y)
+        std::copy_n(gl.coverage.data() + size_t(y) * gl.width, gl.width, mask.data() + size_t(y) * stride);
+      cairo_surface_t* s =
+          cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, gl.width, gl.height, stride);
+      cairo_mask_surface(cr, s, std::round(x) + gl.left, std::round(base) - gl.top);
+      cairo_surface_destroy(s);
+    }
+    x += gl.advance;
+    if (int(i) + 1 == iCaret) caretX = x;
+  }
+  if (gFocus == this) {
+    cairo_set_line_width(cr, 1);
+    cairo_move_to(cr, std::round(caretX) + 0.5, base - face->ascent());
+    cairo_line_to(cr, std::round(caretX) + 0.5, base + face->descent());
+    cairo_stroke(cr);
+  }
+  cairo_restore(cr);
+}
+
+}  // namespace platform::classic
