@@ -11,6 +11,7 @@
 #include "SDK/CORE/SApplication.h"
 #include "SDK/TEXT/SFontManager.h"
 #include "platform/Xml.h"
+#include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
 #include "textureAtlas/DynamicAtlas.h"
 
@@ -39,6 +40,31 @@ const char* kItems = R"(<fonts>
 
 double ScaleOf(const benchmark::State& s) { return double(s.range(0)) / 10; }
 
+// Share of the atlas pages that the four sheets fill, per SCALE, from the last generation.
+struct Occupancy {
+  int pages = 0;
+  double used = 0, total = 0;
+};
+std::map<int, Occupancy> gOccupancy;
+
+void MeasureOccupancy(int key) {
+  auto& fm = SDK::TEXT::SFontManager::instance();
+  Occupancy o;
+  std::map<const platform::gpu::Texture*, double> pages;
+  const double scale = key / 10.0;
+  std::vector<std::string> names{fm.GetFontName("InternationalPlayboy", int(50 * scale + 0.5), false)};
+  for (int s : {50, 70, 90}) names.push_back(fm.GetFontName("InternationalPlayboyShadow", int(s * scale + 0.5), false));
+  for (const auto& n : names)
+    if (auto bf = platform::gpu::BitmapFont::Find(n)) {
+      const auto* page = bf->texture()->root();
+      pages[page] = page->width() * page->height();
+      o.used += bf->texture()->width() * bf->texture()->height();
+    }
+  o.pages = int(pages.size());
+  for (auto& [p, area] : pages) o.total += area;
+  gOccupancy[key] = o;
+}
+
 void BM_Fonts_Generate(benchmark::State& state) {
   const double scale = ScaleOf(state);
   auto items = platform::ParseXml(kItems);
@@ -52,6 +78,7 @@ void BM_Fonts_Generate(benchmark::State& state) {
                                 f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
     fm.UnionBitmapFonts();
   }
+  MeasureOccupancy(int(state.range(0)));
   SDK::TEXT::SFontManager::ResetForTests();
 }
 
@@ -89,6 +116,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::Finalize();
     std::printf("\n%-6s %14s %14s\n", "SCALE", "generate ms", "FreeType ms");
     for (auto& [k, c] : iCells) std::printf("%-6g %14.2f %14.2f\n", k / 10.0, c.gen, c.bare);
+    for (auto& [k, o] : gOccupancy)
+      if (o.total > 0)
+        std::printf("occupancy SCALE %g: %d page(s), %.1f%% of page area holds sheets\n", k / 10.0, o.pages,
+                    100 * o.used / o.total);
     for (auto& [k, c] : iCells)
       if (c.gen > 0 && c.bare > 0) std::printf("ratio fonts %g %.2f\n", k / 10.0, c.gen / c.bare);
   }

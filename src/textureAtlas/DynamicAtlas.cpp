@@ -7,6 +7,7 @@
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
+#include "platform/text/Utf8.h"
 
 namespace textureAtlas {
 
@@ -81,25 +82,10 @@ void DrawGlyph(const Glyph& glyph, const TextureItem& cell, const FilterList& fi
 
 std::vector<uint32_t> DynamicAtlas::CodeUnits(const std::string& s) {
   std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    uint32_t cp;
-    int n;
-    if (c < 0x80) cp = c, n = 1;
-    else if ((c >> 5) == 6) cp = c & 0x1F, n = 2;
-    else if ((c >> 4) == 14) cp = c & 0x0F, n = 3;
-    else if ((c >> 3) == 30) cp = c & 0x07, n = 4;
-    else {
-      ++i;
-      continue;
-    }
-    if (i + size_t(n) > s.size()) break;
-    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-    i += size_t(n);
+  for (uint32_t cp : platform::text::DecodeUtf8(s)) {
     if (cp >= 0x10000) {
-      cp -= 0x10000;
-      out.push_back(0xD800 + (cp >> 10));
-      out.push_back(0xDC00 + (cp & 0x3FF));
+      out.push_back(0xD800 + ((cp - 0x10000) >> 10));
+      out.push_back(0xDC00 + ((cp - 0x10000) & 0x3FF));
     } else {
       out.push_back(cp);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/Platform.h"
 #include "platform/text/GlyphFace.h"
+#include "platform/text/Utf8.h"
 
 namespace platform::classic {
 
@@ -14,36 +15,8 @@ namespace {
 
 TextField* gFocus = nullptr;
 
-std::vector<uint32_t> Decode(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + size_t(n) > s.size()) {
-      ++i;
-      continue;
-    }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-    out.push_back(cp);
-    i += size_t(n);
-  }
-  return out;
-}
-
-std::string Encode(const std::vector<uint32_t>& codes) {
-  std::string s;
-  for (uint32_t cp : codes) {
-    if (cp < 0x80) s += char(cp);
-    else if (cp < 0x800) s += char(0xC0 | (cp >> 6)), s += char(0x80 | (cp & 0x3F));
-    else if (cp < 0x10000)
-      s += char(0xE0 | (cp >> 12)), s += char(0x80 | ((cp >> 6) & 0x3F)), s += char(0x80 | (cp & 0x3F));
-    else
-      s += char(0xF0 | (cp >> 18)), s += char(0x80 | ((cp >> 12) & 0x3F)), s += char(0x80 | ((cp >> 6) & 0x3F)),
-          s += char(0x80 | (cp & 0x3F));
-  }
-  return s;
-}
+using text::DecodeUtf8;
+using text::EncodeUtf8;
 
 std::shared_ptr<text::GlyphFace> FaceOf(const TextFormat& f) {
   return text::GlyphFace::Open(f.font, std::max(1, int(std::lround(f.size))), f.bold);
@@ -75,7 +48,7 @@ void TextField::height(double h) {
   invalidate();
 }
 
-int TextField::length() const { return int(Decode(iText).size()); }
+int TextField::length() const { return int(DecodeUtf8(iText).size()); }
 
 void TextField::setSelection(int begin, int end) {
   (void)begin;
@@ -83,12 +56,12 @@ void TextField::setSelection(int begin, int end) {
   invalidate();
 }
 
-std::vector<uint32_t> TextField::Codes() const { return Decode(iText); }
-void TextField::SetCodes(const std::vector<uint32_t>& codes) { iText = Encode(codes); }
+std::vector<uint32_t> TextField::Codes() const { return DecodeUtf8(iText); }
+void TextField::SetCodes(const std::vector<uint32_t>& codes) { iText = EncodeUtf8(codes); }
 
 bool TextField::Allowed(const std::string& restrict, uint32_t cp) {
   if (restrict.empty()) return true;
-  std::vector<uint32_t> r = Decode(restrict);
+  std::vector<uint32_t> r = DecodeUtf8(restrict);
   // A leading "^" starts with everything accepted; otherwise nothing is.
   bool allowed = r.front() == '^', exclude = false;
   for (size_t i = 0; i < r.size(); ++i) {
@@ -113,7 +86,7 @@ void TextField::userInput(const std::string& utf8) {
   if (!editable) return;
   std::vector<uint32_t> codes = Codes();
   bool changed = false;
-  for (uint32_t cp : Decode(utf8)) {
+  for (uint32_t cp : DecodeUtf8(utf8)) {
     if (cp < 0x20 || cp == 0x7F) continue;  // line feeds and controls do not enter one line
     if (!Allowed(iRestrict, cp)) continue;
     if (iMaxChars > 0 && int(codes.size()) >= iMaxChars) break;

@@ -1,31 +1,13 @@
 #include "platform/gpu/TextField.h"
 
+#include "platform/text/Utf8.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace platform::gpu {
 
-namespace {
-
-// Code points of a UTF-8 text; bytes that do not form one are skipped.
-std::vector<uint32_t> Decode(const std::string& s) {
-  std::vector<uint32_t> out;
-  for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + size_t(n) > s.size()) {
-      ++i;
-      continue;
-    }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
-    out.push_back(cp);
-    i += size_t(n);
-  }
-  return out;
-}
-
-}  // namespace
+using text::DecodeUtf8;
 
 TextField::TextField(double width, double height, std::string text, std::string fontName, double fontSize,
                      uint32_t color)
@@ -125,7 +107,7 @@ void TextField::layout() const {
     for (const auto& p : line) r = std::max(r, p.x + (p.c->xOffset + p.c->width) * scale);
     return r;
   };
-  for (uint32_t cp : Decode(iText)) {
+  for (uint32_t cp : DecodeUtf8(iText)) {
     if (cp == '\r') continue;
     if (cp == '\n') {
       lines.emplace_back();

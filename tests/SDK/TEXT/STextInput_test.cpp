@@ -1,5 +1,6 @@
 #include "SDK/TEXT/STextInput.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -155,4 +156,32 @@ TEST_F(TextInputTest, SizesShrinkAndScrollRectFollowTheScale) {
   EXPECT_EQ(sr->nativeScrollRect()->width, 400);
   EXPECT_EQ(sr->nativeScrollRect()->height, 100);
   EXPECT_EQ(sr->_scrollRect()->width, 200);
+}
+
+TEST_F(TextInputTest, FieldDrawsItsTextAndCaretWithCairo) {
+  auto f = NameField();
+  f->_text("Tolvaran");
+  f->setFocus();
+  fp->Frame();
+  auto tf = f->_textInput()->_textfield();
+  const int w = int(tf->width()), h = int(tf->height());
+  cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+  cairo_t* cr = cairo_create(surface);
+  tf->draw(cr);
+  cairo_destroy(cr);
+  cairo_surface_flush(surface);
+  const unsigned char* data = cairo_image_surface_get_data(surface);
+  const int stride = cairo_image_surface_get_stride(surface);
+  int inked = 0, brown = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint32_t p = *reinterpret_cast<const uint32_t*>(data + y * stride + x * 4);
+      if ((p >> 24) == 255) {
+        ++inked;
+        brown += (p & 0xFFFFFF) == 0x3B2616;
+      }
+    }
+  cairo_surface_destroy(surface);
+  EXPECT_GT(inked, 300) << "the name is drawn";
+  EXPECT_EQ(brown, inked) << "in the field's colour";
 }
