@@ -5,6 +5,9 @@
 
 #include <cstdio>
 #include <map>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -20,23 +23,12 @@ namespace {
 const std::string kChars =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
 
-const char* kItems = R"(<fonts>
-  <font name="InternationalPlayboy" size="50" charMarginX="-4">
-    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="3"/>
-  </font>
-  <font name="InternationalPlayboyShadow" size="50" charMarginX="-8">
-    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="2"/>
-    <filter type="shadow" distance="5" color="0x000000" alpha="0.75" blurX="5" blurY="5" strength="1"/>
-  </font>
-  <font name="InternationalPlayboyShadow" size="70" charMarginX="-8">
-    <filter type="glow" color="0x000000" blurX="2.5" blurY="2.5" strength="2.5"/>
-    <filter type="shadow" distance="6" color="0x000000" alpha="0.75" blurX="6" blurY="6" strength="1"/>
-  </font>
-  <font name="InternationalPlayboyShadow" size="90" charMarginX="-8">
-    <filter type="glow" color="0x000000" blurX="3" blurY="3" strength="3"/>
-    <filter type="shadow" distance="7" color="0x000000" alpha="0.75" blurX="7" blurY="7" strength="1"/>
-  </font>
-</fonts>)";
+// The font items of the packaged descriptor, from the test fixtures.
+platform::XmlDoc PackagedFontItems() {
+  const char* src = std::getenv("TOLVARAN_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : ".") + "/tests/fixtures/fonts/packaged_fonts.xml");
+  return platform::ParseXml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
 
 double ScaleOf(const benchmark::State& s) { return double(s.range(0)) / 10; }
 
@@ -67,7 +59,7 @@ void MeasureOccupancy(int key) {
 
 void BM_Fonts_Generate(benchmark::State& state) {
   const double scale = ScaleOf(state);
-  auto items = platform::ParseXml(kItems);
+  auto items = PackagedFontItems();
   textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = 8192;
   for (auto _ : state) {
     SDK::TEXT::SFontManager::ResetForTests();

@@ -160,6 +160,13 @@ void TextField::layout() const {
   if (any) iTextBounds = {x0, y0, x1 - x0, y1 - y0};
 }
 
+void TextField::draw(QuadBatch& batch) const {
+  for (const Quad& q : quads()) {
+    const SRef<Texture>& t = q.glyph->texture;
+    batch.add(t, {0, 0, t->width(), t->height()}, q.dst, TextureFilter::Bilinear, iColor);
+  }
+}
+
 Rect TextField::getBounds(const DisplayObject* targetSpace) const {
   return getTransformationMatrix(targetSpace).transformRect({0, 0, boxWidth(), boxHeight()});
 }

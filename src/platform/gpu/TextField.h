@@ -8,6 +8,7 @@
 
 #include "platform/gpu/BitmapFont.h"
 #include "platform/gpu/DisplayObject.h"
+#include "platform/gpu/QuadBatch.h"
 
 namespace platform::gpu {
 
@@ -55,6 +56,8 @@ class TextField : public DisplayObject {
   };
   const std::vector<Quad>& quads() const;
 
+  // One quad per glyph, coloured through the tint.
+  void draw(QuadBatch& batch) const override;
   Rect getBounds(const DisplayObject* targetSpace) const override;
   DisplayObject* hitTest(Point local) override;
 

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -21,23 +24,12 @@ const std::string kChars =
     "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
 
 // The font items of the packaged resource descriptor.
-const char* kItems = R"(<fonts>
-  <font name="InternationalPlayboy" size="50" charMarginX="-4">
-    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="3"/>
-  </font>
-  <font name="InternationalPlayboyShadow" size="50" charMarginX="-8">
-    <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="2"/>
-    <filter type="shadow" distance="5" color="0x000000" alpha="0.75" blurX="5" blurY="5" strength="1"/>
-  </font>
-  <font name="InternationalPlayboyShadow" size="70" charMarginX="-8">
-    <filter type="glow" color="0x000000" blurX="2.5" blurY="2.5" strength="2.5"/>
-    <filter type="shadow" distance="6" color="0x000000" alpha="0.75" blurX="6" blurY="6" strength="1"/>
-  </font>
-  <font name="InternationalPlayboyShadow" size="90" charMarginX="-8">
-    <filter type="glow" color="0x000000" blurX="3" blurY="3" strength="3"/>
-    <filter type="shadow" distance="7" color="0x000000" alpha="0.75" blurX="7" blurY="7" strength="1"/>
-  </font>
-</fonts>)";
+// The font items of the packaged descriptor, from the test fixtures.
+platform::XmlDoc PackagedFontItems() {
+  const char* src = std::getenv("TOLVARAN_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : ".") + "/tests/fixtures/fonts/packaged_fonts.xml");
+  return platform::ParseXml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
 
 class FontManagerTest : public testing_support::FrameworkTest {
  protected:
@@ -55,7 +47,7 @@ class FontManagerTest : public testing_support::FrameworkTest {
     }
   }
   void GeneratePackaged(const std::string& chars = kChars) {
-    items = platform::ParseXml(kItems);
+    items = PackagedFontItems();
     for (auto f : items->child("fonts").children("font"))
       fm().GenerateFontFromString(chars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
                                   f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
