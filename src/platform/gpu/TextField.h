@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/SceneStamp.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/gpu/DisplayObject.h"
 #include "platform/gpu/QuadBatch.h"
@@ -30,7 +31,10 @@ class TextField : public DisplayObject {
   double fontSize() const { return iFontSize; }
   void fontSize(double s);
   uint32_t color() const { return iColor; }
-  void color(uint32_t rgb) { iColor = rgb & 0xFFFFFF; }
+  void color(uint32_t rgb) {
+    iColor = rgb & 0xFFFFFF;
+    MarkSceneChanged();
+  }
   bool bold() const { return iBold; }
   void bold(bool b);
   bool batchable() const { return iBatchable; }
@@ -62,7 +66,10 @@ class TextField : public DisplayObject {
   DisplayObject* hitTest(Point local) override;
 
  private:
-  void invalidateLayout() { iDirty = true; }
+  void invalidateLayout() {
+    iDirty = true;
+    MarkSceneChanged();
+  }
   void layout() const;
 
   std::string iText, iFontName;
