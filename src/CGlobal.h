@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "SDK/GAME/SManagerProfile.h"
+
 class CGlobal {
  public:
   CGlobal() = delete;
@@ -12,6 +14,8 @@ class CGlobal {
   static inline const std::string FONT_GPU_SHADOW = "InternationalPlayboyShadow";
   static inline const std::string FONT_GPU_DEFAULT = "arial";
 
+  // The profile store ("GameApp", profiles of class CProfile), set once at start.
+  static inline platform::SRef<SDK::GAME::SManagerProfile> iGameProfile;
   static inline std::int32_t iCurLevel = 0;
   static inline std::int32_t iDifficult = 0;
 
@@ -30,6 +34,7 @@ class CGlobal {
   static constexpr std::uint32_t COLOR_GLOW = 0x3B2616;
 
   static void ResetForTests() {
+    iGameProfile.reset();
     iCurLevel = 0;
     iDifficult = 0;
     STATISTIC_ENABLED = true;

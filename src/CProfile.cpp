@@ -1,0 +1,75 @@
+#include "CProfile.h"
+
+#include <vector>
+
+#include "SDK/DEBUG/SLoger.h"
+#include "SDK/MATH/SMath.h"
+
+namespace {
+
+std::vector<std::string> Split(const std::string& s, char sep) {
+  std::vector<std::string> out;
+  if (s.empty()) return out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = s.find(sep, start);
+    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
+    if (p == std::string::npos) break;
+    start = p + 1;
+  }
+  return out;
+}
+
+int ToInt(const std::string& s) {
+  return SDK::MATH::SMath::ToInt(SDK::MATH::SMath::TextToNumber(s));
+}
+
+std::string ResultOf(const SDK::GAME::SKeyValue& data) {
+  if (!data) return "";
+  auto it = data->find("result");
+  return it != data->end() && it->is_string() ? it->get<std::string>() : "";
+}
+
+}  // namespace
+
+std::string CProfile::Result() {
+  nlohmann::json v = GetValue("result", "");
+  return v.is_string() ? v.get<std::string>() : "";
+}
+
+std::int32_t CProfile::GetStar(std::int32_t aNumLevel) {
+  auto entries = Split(Result(), ';');
+  if (aNumLevel < 0 || aNumLevel >= std::int32_t(entries.size())) return 0;
+  auto fields = Split(entries[std::size_t(aNumLevel)], ',');
+  return fields.size() == 2 ? ToInt(fields[0]) : 0;
+}
+
+void CProfile::SaveResult(std::int32_t aNumLevel, std::int32_t aDifficulty, std::int32_t aScore) {
+  if (aNumLevel < 0) return;
+  const int stars = StarsFor(aDifficulty);
+  auto entries = Split(Result(), ';');
+  while (std::int32_t(entries.size()) <= aNumLevel) entries.push_back("0,0");
+  std::string& entry = entries[std::size_t(aNumLevel)];
+  auto fields = Split(entry, ',');
+  if (fields.size() == 2) {
+    if (stars > ToInt(fields[0])) fields[0] = std::to_string(stars);
+    if (aScore > ToInt(fields[1])) fields[1] = std::to_string(aScore);
+    entry = fields[0] + "," + fields[1];
+  } else {
+    entry = std::to_string(stars) + "," + std::to_string(aScore);
+  }
+  std::string joined;
+  for (std::size_t i = 0; i < entries.size(); ++i) joined += (i ? ";" : "") + entries[i];
+  SetValue("result", joined);
+}
+
+int CProfile::score() const {
+  long long sum = 0;
+  for (auto& e : Split(ResultOf(userData()), ';')) {
+    auto f = Split(e, ',');
+    if (f.size() == 2) sum += ToInt(f[1]);
+  }
+  return SDK::MATH::SMath::ToInt(sum);
+}
+
+void CProfile::score(int) { SDK::DEBUG::SLoger::WARNING("CProfile.score -> set -> not available"); }

@@ -1,0 +1,70 @@
+// Level progress in the profile: best stars and best score per level, the total score.
+#include <gtest/gtest.h>
+
+#include "CProfile.h"
+#include "LevelFixture.h"
+
+namespace {
+
+std::string Result(CProfile& p) { return p.GetValue("result", "").get<std::string>(); }
+
+}  // namespace
+
+TEST(Profile, NewProfileHasNothingAndReadingAddsTheEmptyValue) {
+  CProfile p("user");
+  EXPECT_EQ(p.GetStar(0), 0);
+  EXPECT_EQ(p.score(), 0);
+  EXPECT_TRUE(p.userData()->contains("result"));
+  EXPECT_EQ(Result(p), "");
+}
+
+TEST(Profile, BestStarsAndBestScoreAreKeptApart) {
+  struct Step {
+    int level, difficulty, score;
+    const char* result;
+    int total;
+  } steps[] = {
+      {2, 0, 10000, "0,0;0,0;1,10000", 10000},
+      {2, 2, 250000, "0,0;0,0;3,250000", 250000},
+      {2, 0, 10000, "0,0;0,0;3,250000", 250000},
+      {0, 1, 50000, "2,50000;0,0;3,250000", 300000},
+      {0, 3, 60000, "2,60000;0,0;3,250000", 310000},
+      {4, 3, 7, "2,60000;0,0;3,250000;0,0;0,7", 310007},
+  };
+  CProfile p("user");
+  for (auto& s : steps) {
+    SCOPED_TRACE(s.result);
+    p.SaveResult(s.level, s.difficulty, s.score);
+    EXPECT_EQ(Result(p), s.result);
+    EXPECT_EQ(p.score(), s.total);
+  }
+  EXPECT_EQ(p.GetStar(0), 2);
+  EXPECT_EQ(p.GetStar(1), 0);
+  EXPECT_EQ(p.GetStar(2), 3);
+  EXPECT_EQ(p.GetStar(9), 0);
+  EXPECT_EQ(Result(p), "2,60000;0,0;3,250000;0,0;0,7");
+}
+
+TEST(Profile, MalformedEntriesReadAsNothingAndAreReplacedWhole) {
+  CProfile p("user");
+  p.SetValue("result", "3;x,y;2,500");
+  EXPECT_EQ(p.GetStar(0), 0);
+  EXPECT_EQ(p.GetStar(1), 0);
+  EXPECT_EQ(p.score(), 500);
+  p.SaveResult(0, 0, 10);
+  EXPECT_EQ(Result(p), "1,10;x,y;2,500");
+  p.SaveResult(1, 0, 10);
+  EXPECT_EQ(Result(p), "1,10;1,10;2,500");
+}
+
+TEST(Profile, ScoreCannotBeSet) {
+  fixture::Quiet q;
+  std::vector<std::string> warnings;
+  SDK::DEBUG::SLoger::SetSinkForTests([&](auto, const std::string& m, bool) { warnings.push_back(m); });
+  CProfile p("user");
+  p.SaveResult(0, 2, 250000);
+  p.score(5);
+  EXPECT_EQ(p.score(), 250000);
+  ASSERT_FALSE(warnings.empty());
+  EXPECT_NE(warnings.back().find("CProfile.score -> set -> not available"), std::string::npos);
+}
