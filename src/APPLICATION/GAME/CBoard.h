@@ -56,6 +56,7 @@ class CBoard : public SDK::CORE::SSprite {
   static void RecSimafor(int aID);
 
   bool IsComplete() const { return flag_complete; }
+  bool HasOwner() const { return iWndGame != nullptr; }
   bool IsSelfPlaying() const { return iAutoPlay && iAutoPlay->IsAutoPlay(); }
   bool IsBang() const { return iManagerPath && iManagerPath->IsBang(); }
   int GetTotalTrain() const { return iTotalTrain; }
@@ -66,6 +67,7 @@ class CBoard : public SDK::CORE::SSprite {
   CManagerPath& simulation() { return *iManagerPath; }
   const DATA::CInfoLevel& level() const { return *iInfoLevel; }
   const SDK::CORE::SSprite* layerTrain() const { return iLayerTrain.get(); }
+  const CBoardView* view() const { return iView.get(); }
 
  protected:
   void Construct() override;
