@@ -472,3 +472,28 @@ TEST(Arrival, CountsWhenTheLastWagonHasRunOffAndSkipLinesDoNotCount) {
   for (int i = 0; i < 50; ++i) board->OnEnterFrame();
   EXPECT_EQ(owner.shown, shown);
 }
+
+TEST(Schedule, CountdownShowsWholeSecondsAndSitsOnTheScreen) {
+  fixture::Quiet q;
+  auto level = Level("<level>" + Line(-30, 100, 670, 100, "train='2' delay='2'") + Line(-30, 700, 670, 700, "train='1'") +
+                     Line(-30, 470, 670, 470, "train='1'") + Line(100, 200, 300, 200, "train='1' skip='true'") + "</level>");
+  CPath a(level->GetListRace()[0], 0, *level, 2);
+  for (auto [timer, shown] : {std::pair{120, 2}, std::pair{30, 1}, std::pair{29, 0}, std::pair{0, 0}}) {
+    a.iTimer(timer);
+    EXPECT_EQ(a.CountdownSeconds(), shown) << timer;
+  }
+  a.iNumTrain(0);
+  EXPECT_EQ(a.CountdownSeconds(), -1);
+  // Third point inside the screen shrunk by 25 and 20: x from 25 design units on.
+  EXPECT_NEAR(a.CountdownPoint().x, 25 + 2 * 1.25, 1.25);
+  EXPECT_DOUBLE_EQ(a.CountdownPoint().y, 125);
+  // A line off the screen gets it at its last point.
+  CPath off(level->GetListRace()[1], 1, *level, 2);
+  EXPECT_DOUBLE_EQ(off.CountdownPoint().x, level->GetListRace()[1].race.back().x);
+  // The heads-up corners push it along the line.
+  CPath::MASK_RECTS = {{0, 531, 200, 69}, {646, 531, 154, 69}};
+  CPath low(level->GetListRace()[2], 2, *level, 2);
+  CPath::MASK_RECTS.clear();
+  EXPECT_GE(low.CountdownPoint().x, 200);
+  EXPECT_FALSE(CPath(level->GetListRace()[3], 3, *level, 2).HasCountdown());
+}

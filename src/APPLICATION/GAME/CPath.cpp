@@ -35,6 +35,19 @@ CPath::CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel&
   iDifficultMutator = factor;
   SLoger::LOG("CPath.AnaliseDifficulte, iDifficultMutator = " + std::to_string(factor));
   ReadSchedule();
+  const auto screen = DATA::CScreen::Current();
+  const double left = -screen.x + 25, top = -screen.y + 20;
+  const double right = -screen.x + screen.stageWidth - 25, bottom = -screen.y + screen.stageHeight - 20;
+  int found = 0;
+  if (!iRace.empty()) iCountdownPoint = {iRace.back().x, iRace.back().y};
+  for (const auto& p : iRace) {
+    if (!(p.x >= left && p.x < right && p.y >= top && p.y < bottom)) continue;
+    bool masked = false;
+    for (const auto& r : MASK_RECTS) masked = masked || r.contains(p.x, p.y);
+    if (masked || ++found < 3) continue;
+    iCountdownPoint = {p.x, p.y};
+    break;
+  }
 }
 
 void CPath::ReadSchedule() {

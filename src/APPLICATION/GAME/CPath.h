@@ -16,6 +16,9 @@ class CVagon;
 class CPath {
  public:
   static constexpr int NUM_VAGON_DEFAULT = 3;
+  // The corners of the screen that the game screen's heads-up display covers, in design
+  // units; countdowns stay out of them. Empty until the first game screen sets them.
+  static inline std::vector<platform::Rect> MASK_RECTS;
 
   struct QForkInfo {
     CFork* iFork;
@@ -50,6 +53,9 @@ class CPath {
   // has entered (or for a line without countdown).
   int CountdownSeconds() const;
   bool HasCountdown() const { return !iSkipTrain && iInfo.train > 0; }
+  // Where the countdown is centred: the third race point on the screen (25 units in from
+  // its sides, 20 from top and bottom) outside the masked corners, else the last point.
+  platform::Point CountdownPoint() const { return iCountdownPoint; }
   void Replay();
   void Free() { iForks.clear(); }
 
@@ -68,6 +74,7 @@ class CPath {
   std::vector<int> iListTime;
   int iCurTime = 0;
   double iDifficultMutator = 1;
+  platform::Point iCountdownPoint;
 };
 
 }  // namespace APPLICATION::GAME
