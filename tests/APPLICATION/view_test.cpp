@@ -28,7 +28,7 @@ struct Owner : IBoardOwner {
 // A picture of w x h design units at the screen's density, registered under an id.
 void Picture(const std::string& id, double w, double h) {
   double s = SApplication::SCALE;
-  SDK::LOADER::SResource::instance()->AddPictureFile(id, platform::Bitmap::Make(int(w * s), int(h * s), true, 0xFF808080), true);
+  SDK::LOADER::SResource::instance()->AddPictureFile(id, platform::Bitmap::Make(int(w * s), int(h * s), true, 0xFF808080), true, true);
 }
 
 class BoardView : public testing_support::ShellTest {

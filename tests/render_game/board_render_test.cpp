@@ -36,7 +36,7 @@ void RegisterArt() {
   for (auto& id : ids) {
     auto art = SDK::DISPLAY::SVectorArt::FromFile(SourceDir() + "/assets/files/ArtLib/" + id + ".svg");
     if (!art) continue;
-    SDK::LOADER::SResource::instance()->AddPictureFile(id, art->Rasterize(SApplication::SCALE), true);
+    SDK::LOADER::SResource::instance()->AddPictureFile(id, art->Rasterize(SApplication::SCALE), true, true);
   }
 }
 

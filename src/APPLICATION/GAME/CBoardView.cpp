@@ -48,6 +48,8 @@ void SetColor(cairo_t* cr, unsigned rgb) {
 
 SRef<SBitmap> CBoardView::MakeBitmap(const SRef<platform::Bitmap>& aBitmap, const std::string& aID) {
   if (!aBitmap) return nullptr;
+  // Through the registry when there is one, so that its release pass frees the picture.
+  if (auto* res = SDK::LOADER::SResource::instance()) return res->MakeBitmap(aBitmap, true);
   auto gpuTex = platform::gpu::Texture::FromBitmap(aBitmap, SDK::CORE::SBitmapBase::sGenerateMipMaps,
                                                    SDK::CORE::SBitmapBase::sOptimizeForRenderToTexture);
   auto tex = std::make_shared<SDK::CORE::STexture>(gpuTex, aBitmap, "");
