@@ -8,6 +8,7 @@
 
 #include "APPLICATION/DATA/CLevel.h"
 #include "APPLICATION/GAME/CSelfPlay.h"
+#include "SDK/LOADER/SResource.h"
 #include "LevelFixture.h"
 
 using namespace APPLICATION::DATA;
@@ -166,4 +167,17 @@ TEST(Level, MalformedLevelsWarnAndPlaySafely) {
     auto r = APPLICATION::GAME::CSelfPlay::Play(l, 1, &rec, 6000);
     EXPECT_LE(r.step, 6000);
   }
+}
+
+TEST(Level, ListReadsTheRegistrysFiles) {
+  fixture::Quiet q;
+  SDK::LOADER::SResource::ResetForTests();
+  SDK::LOADER::SResource::Initialize(800, 600, 800, 600);
+  auto* res = SDK::LOADER::SResource::instance();
+  res->AddXMLFile("levels.xml", platform::ParseXml("<levels><pack path='pack1.xml'/></levels>"), false);
+  res->AddXMLFile("pack1.xml", platform::ParseXml("<levels><level>" + Line(0, 0, 100, 0) + "</level></levels>"), false);
+  CLevel::initializeLevels();
+  EXPECT_EQ(CLevel::getNumLevels(), 1);
+  CLevel::ResetForTests();
+  SDK::LOADER::SResource::ResetForTests();
 }

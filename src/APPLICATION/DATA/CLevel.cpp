@@ -3,6 +3,7 @@
 #include <map>
 
 #include "SDK/DEBUG/SLoger.h"
+#include "SDK/LOADER/SResource.h"
 
 namespace APPLICATION::DATA {
 
@@ -23,6 +24,23 @@ void CLevel::initializeLevels(const pugi::xml_document& aIndex, const PackLookup
       LIST_LEVEL.push_back(std::make_shared<const CInfoLevel>(level, true));
   }
   SLoger::LOG("Initialize Levels = (" + std::to_string(LIST_LEVEL.size()) + ")");
+}
+
+void CLevel::initializeLevels() {
+  auto* res = SDK::LOADER::SResource::instance();
+  platform::XmlDoc index = res ? res->GetXMLFile("levels.xml") : nullptr;
+  if (!index) {
+    LIST_LEVEL.clear();
+    SLoger::WARNING("CLevel -> no level index");
+    return;
+  }
+  // The registry reports the ids it does not hold.
+  std::map<std::string, platform::XmlDoc> held;
+  initializeLevels(*index, [&](const std::string& id) -> const pugi::xml_document* {
+    auto& doc = held[id];
+    if (!doc) doc = res->GetXMLFile(id);
+    return doc.get();
+  });
 }
 
 bool CLevel::initializeLevelsFromFolder(const std::string& aAppFolder) {

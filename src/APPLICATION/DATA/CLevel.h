@@ -19,6 +19,8 @@ class CLevel {
   // Looks up a pack document by the registry id the index names; null when there is none.
   using PackLookup = std::function<const pugi::xml_document*(const std::string& aID)>;
 
+  // Builds the list from the registry's "levels.xml" and the packs it names.
+  static void initializeLevels();
   // Builds the list from the index document and the packs it names, each level with
   // extension for the current screen; logs "Initialize Levels = (n)".
   static void initializeLevels(const pugi::xml_document& aIndex, const PackLookup& aPacks);
