@@ -2,21 +2,17 @@
 
 #include <vector>
 
+#include "APPLICATION/DATA/CInfoLevel.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/MATH/SMath.h"
 
 namespace {
 
+// Entries of the value; the empty text holds none.
 std::vector<std::string> Split(const std::string& s, char sep) {
   std::vector<std::string> out;
   if (s.empty()) return out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
+  for (auto piece : APPLICATION::DATA::CInfoLevel::Split(s, sep)) out.emplace_back(piece);
   return out;
 }
 

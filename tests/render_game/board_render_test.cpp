@@ -1,6 +1,5 @@
 // A playing board drawn mid-run on the offscreen driver: baked track and scenery, trains,
 // smoke and a crash flash, on a wide screen; saved as a PNG to look at.
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,9 +11,7 @@
 #include "SDK/ANIMATORS/STween.h"
 #include "SDK/DISPLAY/SVectorArt.h"
 #include "SDK/MATH/SMath.h"
-#include "ShellFixture.h"
-#include "platform/sdl/Renderer.h"
-#include "platform/sdl/Screenshot.h"
+#include "ShellRender.h"
 
 using namespace APPLICATION;
 using namespace testing_support;
@@ -40,36 +37,9 @@ void RegisterArt() {
   }
 }
 
-class BoardRender : public ShellTest {
+class BoardRender : public ShellRenderTest {
  protected:
-  void SetUp() override {
-    StartShell(1066, 600);
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    video = true;
-    window = SDL_CreateWindow("board", 0, 0, 1066, 600, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << SDL_GetError();
-    sdl = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl) GTEST_SKIP() << SDL_GetError();
-  }
-  void TearDown() override {
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  platform::SRef<platform::Bitmap> Draw() {
-    platform::sdl::Renderer r(sdl);
-    SDL_SetRenderDrawColor(sdl, 0x6B, 0x8E, 0x3A, 255);
-    SDL_RenderClear(sdl);
-    r.render(*fp->gpuStage());
-    return platform::sdl::ReadScreenPixels(sdl);
-  }
-  uint32_t At(const platform::Bitmap& frame, double dx, double dy) {
-    double s = SApplication::SCALE;
-    return frame.getPixel32(int((SApplication::X + dx) * s), int((SApplication::Y + dy) * s)) & 0xFFFFFF;
-  }
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
+  void SetUp() override { OpenShell(1066, 600); }
 };
 
 }  // namespace
@@ -93,7 +63,7 @@ TEST_F(BoardRender, MidRunWithTrainsSmokeAndACrashFlash) {
   ASSERT_TRUE(board->IsBang());
   // A few rendered frames let the flash grow on the tween clock.
   for (int i = 0; i < 12; ++i) fp->Frame(16);
-  auto frame = Draw();
+  auto frame = Draw(0x6B8E3A);
   ASSERT_TRUE(frame);
   const char* dir = std::getenv("TMPDIR");
   std::string path = std::string(dir ? dir : "/tmp") + "/tolvaran_board_midrun.png";

@@ -26,18 +26,6 @@ std::string_view Trim(std::string_view s) {
   return s;
 }
 
-std::vector<std::string_view> Split(std::string_view s, char sep) {
-  std::vector<std::string_view> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
-    if (p == std::string_view::npos) break;
-    start = p + 1;
-  }
-  return out;
-}
-
 bool Finite(double v) { return std::isfinite(v); }
 
 bool Bool(const pugi::xml_node& n, const char* name) {
@@ -64,6 +52,18 @@ CScreen CScreen::Current() {
   }
   s.fps = std::max(1, SApplication::FPS);
   return s;
+}
+
+std::vector<std::string_view> CInfoLevel::Split(std::string_view s, char sep) {
+  std::vector<std::string_view> out;
+  std::size_t start = 0;
+  for (;;) {
+    std::size_t p = s.find(sep, start);
+    out.push_back(s.substr(start, p == std::string_view::npos ? std::string_view::npos : p - start));
+    if (p == std::string_view::npos) break;
+    start = p + 1;
+  }
+  return out;
 }
 
 CScreen CScreen::ForWindow(int aWidth, int aHeight, double aDesignWidth, double aDesignHeight) {

@@ -87,6 +87,8 @@ class CInfoLevel {
   static int FindPoint(const Race& aRace, const platform::Point& aPoint);
   static double GetDifficultMutator(int aDifficult);
 
+  // The pieces of a text between separators; an empty text is one empty piece.
+  static std::vector<std::string_view> Split(std::string_view aText, char aSep);
   // "x,y" of two finite numbers; false (and p = 0, 0) otherwise.
   static bool ParsePoint(std::string_view aText, platform::Point& p);
   // Numbers of a ";" list; an entry that is not a finite number gives `bad` and clears `ok`.

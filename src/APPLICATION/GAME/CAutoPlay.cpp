@@ -9,38 +9,22 @@ namespace APPLICATION::GAME {
 using SDK::DEBUG::SLoger;
 using SDK::MATH::SMath;
 
-namespace {
-
-std::vector<std::string> Split(const std::string& s, char sep) {
-  std::vector<std::string> out;
-  std::size_t start = 0;
-  for (;;) {
-    std::size_t p = s.find(sep, start);
-    out.push_back(s.substr(start, p == std::string::npos ? std::string::npos : p - start));
-    if (p == std::string::npos) break;
-    start = p + 1;
-  }
-  return out;
-}
-
-}  // namespace
-
 CAutoPlay::ICTurn::ICTurn(const std::string& aTurn) {
-  auto f = Split(aTurn, ':');
+  auto f = DATA::CInfoLevel::Split(aTurn, ':');
   if (f.size() != 3) {
     SLoger::ERROR("ICTurn -> Turn not found -> " + aTurn);
     return;
   }
   if (f[0] == "f") iTurn = TURN_FORK;
   else if (f[0] == "s") iTurn = TURN_SIMAFOR;
-  else SLoger::ERROR("ICTurn -> type not found -> " + f[0]);
+  else SLoger::ERROR("ICTurn -> type not found -> " + std::string(f[0]));
   iID = SMath::ToInt(SMath::TextToNumber(f[1]));
   iTime = SMath::ToInt(SMath::TextToNumber(f[2]));
 }
 
 std::deque<CAutoPlay::ICTurn> CAutoPlay::Parse(const std::string& aRec) {
   std::deque<ICTurn> out;
-  for (auto& piece : Split(aRec, ';')) out.emplace_back(piece);
+  for (auto piece : DATA::CInfoLevel::Split(aRec, ';')) out.emplace_back(std::string(piece));
   return out;
 }
 
