@@ -47,12 +47,14 @@ class BoardRender : public ShellRenderTest {
 TEST_F(BoardRender, MidRunWithTrainsSmokeAndACrashFlash) {
   RegisterArt();
   SDK::MATH::SMath::SeedRandomForTests(7);
+  // Trains on three lines until two of them crash.
   pugi::xml_document doc;
-  ASSERT_TRUE(doc.load_file((SourceDir() + "/data/config/levels/pack1.xml").c_str()));
-  // The third level played without taps: trains on three lines until two of them crash.
-  auto node = doc.document_element().children("level").begin();
-  std::advance(node, 2);
-  auto level = std::make_shared<DATA::CInfoLevel>(*node, true);
+  ASSERT_TRUE(doc.load_string(
+      "<level><line train='2' vagon='6' time='20'><curve p1='-30,160' p2='200,160' p3='440,160' p4='670,160'/></line>"
+      "<line train='1' vagon='3' delay='3'><curve p1='300,-30' p2='300,150' p3='300,330' p4='300,510'/>"
+      "<simafor>300,60</simafor></line><line train='1' vagon='3' delay='14' reverse='true'>"
+      "<curve p1='-30,380' p2='200,380' p3='440,380' p4='670,380'/><simafor>560,380</simafor></line></level>"));
+  auto level = std::make_shared<DATA::CInfoLevel>(doc.document_element(), true);
   auto board = platform::Create<GAME::CBoard>(level, nullptr, false, 1.0, "");
   app->layerWindow()->addChild(board);
   int steps = 0;
