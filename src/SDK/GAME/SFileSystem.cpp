@@ -1,6 +1,5 @@
 #include "SDK/GAME/SFileSystem.h"
 
-#include <SDL.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +13,7 @@
 
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/LOADER/SPackagedFiles.h"
+#include "platform/Folders.h"
 
 namespace fs = std::filesystem;
 using SDK::DEBUG::SLoger;
@@ -38,11 +38,8 @@ std::string StripSlash(std::string p) {
 std::string PlatformAppFolder() { return StripSlash(SDK::LOADER::SPackagedFiles::AppFolder()); }
 
 std::string PlatformStorageFolder() {
-  if (char* p = SDL_GetPrefPath("", "Tolvaran")) {
-    std::string s = p;
-    SDL_free(p);
-    return StripSlash(s);
-  }
+  std::string s = platform::UserStorageFolder("Tolvaran");
+  if (!s.empty()) return s;
   return StripSlash(Env("HOME")) + "/.local/share/Tolvaran";
 }
 

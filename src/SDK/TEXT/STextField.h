@@ -69,7 +69,7 @@ class STextField : public CORE::SSprite {
   std::string iFontName;
   bool iUseAutoSize;
   double iAutoSize;
-  // The constructor's arguments as given, for the overlay.
+  // The constructor's arguments, kept for the overlay.
   std::optional<std::string> iFontArg;
   double iHeadXArg, iHeadYArg;
   uint32_t iColorArg;
