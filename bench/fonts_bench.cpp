@@ -3,6 +3,8 @@
 // Ends with "ratio fonts <scale> <generation / bare rasterising>" for SCALE 1, 2 and 3.5.
 #include <benchmark/benchmark.h>
 
+#include "BenchMain.h"
+
 #include <cstdio>
 #include <map>
 #include <cstdlib>
@@ -125,11 +127,4 @@ class RatioReporter : public benchmark::ConsoleReporter {
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWithReporter<RatioReporter>(argc, argv); }
