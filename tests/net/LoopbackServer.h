@@ -103,11 +103,11 @@ class LoopbackServer {
 // Runs turns of the fake platform (16 ms of its clock each) until `done` holds or the real
 // time runs out; false on running out.
 template <class Pred>
-bool PumpUntil(platform::FakePlatform& fp, Pred done, int realMs = 5000) {
+bool PumpUntil(platform::FakePlatform& fp, Pred done, int realMs = 5000, int stepMs = 16) {
   const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
   while (!done()) {
     if (std::chrono::steady_clock::now() > end) return false;
-    fp.Frame(16);
+    fp.Frame(stepMs);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
   return true;

@@ -93,35 +93,28 @@ TEST_F(HttpTest, ACancelledRequestNeverCallsBackAndCompletionsMayStartMore) {
   EXPECT_EQ(SHttp::Instance().running(), 0u);
 }
 
-// Requests start a few per turn, as a game starts them, and then hang; no turn may wait.
-// Each of three windows starts its own requests and keeps the older ones hanging; the best
-// window counts, so a busy machine that preempts a turn does not decide the result.
+// Requests start a few per turn, as a game starts them, and then hang for a minute; no turn
+// may wait for them. A turn that waited would take that minute, so the bound below is loose
+// enough for a busy machine and still tells the two apart.
 TEST_F(HttpTest, HangingRequestsNeverHoldUpATurn) {
   server.Answer("/hang", {200, "", true});
   const std::string down = LoopbackServer::DownUrl();
   int done = 0;
-  double best = 1e9;
-  for (int window = 0; window < 3; ++window) {
-    double longestMs = 0;
-    int turns = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(300);
-    while (std::chrono::steady_clock::now() < end) {
-      const auto t0 = std::chrono::steady_clock::now();
-      if (turns < 4) {
-        for (int i = 0; i < 4; ++i)
-          SHttp::Instance().Get(server.url() + "/hang", {}, [&](const QHttpReply&) { ++done; }, 60000);
-        SHttp::Instance().Post(down + "/x", {{"a", "1"}}, [&](const QHttpReply&) { ++done; });
-      }
-      fp.Frame(16);
-      longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
-      ++turns;
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  double longestMs = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  for (int turns = 0; std::chrono::steady_clock::now() < end && (turns < 12 || done < 12); ++turns) {
+    const auto t0 = std::chrono::steady_clock::now();
+    if (turns < 12) {
+      for (int i = 0; i < 4; ++i)
+        SHttp::Instance().Get(server.url() + "/hang", {}, [&](const QHttpReply&) { ++done; }, 60000);
+      SHttp::Instance().Post(down + "/x", {{"a", "1"}}, [&](const QHttpReply&) { ++done; });
     }
-    std::printf("window %d: longest turn %.3f ms over %d turns, %zu requests hanging\n", window, longestMs, turns,
-                SHttp::Instance().running());
-    best = std::min(best, longestMs);
+    fp.Frame(16);
+    longestMs = std::max(longestMs, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count());
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
   }
-  EXPECT_LT(best, 5.0);
+  std::printf("longest turn %.3f ms, %zu requests hanging\n", longestMs, SHttp::Instance().running());
+  EXPECT_LT(longestMs, 2000.0);
   EXPECT_EQ(done, 12);  // the refused ones came back, the hanging ones still wait
   EXPECT_EQ(SHttp::Instance().running(), 48u);
 }

@@ -131,7 +131,8 @@ TEST_F(RatingTest, ATimedOutTableEndsTheRunAndKeepsTheOldTables) {
   server.Answer(kRoot + "week.php", {200, "late;9;", true});
   int calls = 0;
   SRating::GetResults([&] { ++calls; });
-  ASSERT_TRUE(PumpUntil(fp, [&] { return TablePaths().size() == 6; }));  // the week request hangs
+  // The fake clock stands still while the request goes out, so the timeout counts from here.
+  ASSERT_TRUE(PumpUntil(fp, [&] { return TablePaths().size() == 6; }, 5000, 0));  // the week request hangs
   fp.AdvanceTime(SRating::MAX_TIME_LOADING - 100);
   EXPECT_EQ(calls, 0);
   fp.AdvanceTime(200);

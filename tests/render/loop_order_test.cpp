@@ -14,33 +14,42 @@ namespace {
 
 using Log = std::vector<std::string>;
 
-// Wakes the loop once at `wakeAt` and then makes a tap.
+// Once armed, wakes the loop at `wakeAt` and then makes a tap.
 struct TapService : LoopService {
   TapService(Platform& p, Log& log, std::function<void()> tap) : p(p), log(log), tap(std::move(tap)) {}
   void Poll() override {
-    if (done || p.GetTimer() < WAKE_AT) return;
+    if (done || wakeAt < 0 || p.GetTimer() < wakeAt) return;
     done = true;
     log.push_back("service");
     tap();
   }
-  int NextWakeDelay() const override { return done ? -1 : std::max(0, WAKE_AT - p.GetTimer()); }
-  static constexpr int WAKE_AT = 60;
+  int NextWakeDelay() const override {
+    return done || wakeAt < 0 ? -1 : std::max(0, wakeAt - p.GetTimer());
+  }
   Platform& p;
   Log& log;
   std::function<void()> tap;
+  int wakeAt = -1;
   bool done = false;
 };
 
-// Frames are logged once per run of frames, so that the wall clock's jitter does not show.
+// The first frame arms the timer and the service, so a slow start of the window does not
+// reorder them. Only the first frame and the one after the touch are logged: how many frames
+// fall between depends on the wall clock.
 struct FrameLog : FrameListener {
-  FrameLog(Log& log, std::function<void()> quit) : log(log), quit(std::move(quit)) {}
+  FrameLog(Log& log, std::function<void()> first, std::function<void()> quit)
+      : log(log), first(std::move(first)), quit(std::move(quit)) {}
   void OnEnterFrame() override {
-    bool touched = !log.empty() && log.back().rfind("touch", 0) == 0;
-    if (log.empty() || log.back() != "frame") log.push_back("frame");
-    if (touched) quit();
+    if (log.empty()) {
+      log.push_back("frame");
+      first();
+    } else if (log.back().rfind("touch", 0) == 0) {
+      log.push_back("frame");
+      quit();
+    }
   }
   Log& log;
-  std::function<void()> quit;
+  std::function<void()> first, quit;
 };
 
 template <class P>
@@ -56,10 +65,15 @@ Log Script(P& p, const std::function<void()>& tap, const std::function<void()>& 
     });
     return root;
   });
-  p.SetTimeout(30, [&log] { log.push_back("timer"); });
   p.SetTimeout(5000, [&p] { p.Quit(); });  // a stuck script still ends
   auto service = std::make_shared<TapService>(p, log, tap);
-  auto frames = std::make_shared<FrameLog>(log, [&p] { p.Quit(); });
+  auto frames = std::make_shared<FrameLog>(
+      log,
+      [&] {
+        p.SetTimeout(30, [&log] { log.push_back("timer"); });
+        service->wakeAt = p.GetTimer() + 60;
+      },
+      [&p] { p.Quit(); });
   p.AddLoopService(service);
   p.AddFrameListener(frames);
   run();
