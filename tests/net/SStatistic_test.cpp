@@ -98,9 +98,10 @@ TEST_F(StatisticTest, ThePackagedSettingsPointNowhere) {
   const char* source = std::getenv("TOLVARAN_SOURCE_DIR");
   SDK::LOADER::SPackagedFiles::SetAppFolder(std::string(source ? source : ".") + "/data");
   SSettings::ResetForTests();  // the first read takes the packaged file
-  for (auto id : {SSettings::STATISTICS_URL, SSettings::RATING_URL, SSettings::STORE_PACKAGE,
-                  SSettings::STORE_PACKAGE_MORE_GAMES, SSettings::LEADERBOARD_ID})
-    EXPECT_EQ(SSettings::Get(id), "") << id;
+  // No server is named, so nothing leaves the device; the store and leaderboard ids are the
+  // game's own and name no address.
+  for (auto id : {SSettings::STATISTICS_URL, SSettings::RATING_URL}) EXPECT_EQ(SSettings::Get(id), "") << id;
+  for (auto id : {SSettings::STORE_PACKAGE, SSettings::LEADERBOARD_ID}) EXPECT_NE(SSettings::Get(id), "") << id;
   EXPECT_FALSE(log.HasContaining(SLoger::Channel::Warning, "SSettings ->"));
   SStatistic::Initialize("tolvar-gp", true);
   EXPECT_FALSE(SStatistic::sInstance->enabled());
