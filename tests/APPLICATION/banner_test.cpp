@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "APPLICATION/OBJECT/CMessage.h"
+#include "CGlobal.h"
+#include "PackagedFonts.h"
 #include "ShellFixture.h"
 
 using APPLICATION::OBJECT::CMessage;
@@ -87,4 +89,33 @@ TEST_F(BannerOnShell, CountsRenderedFrames) {
   // Off the frame list: more frames call nothing.
   for (int i = 0; i < 50; ++i) fp->Frame(16);
   EXPECT_EQ(run.callbackFrame, 1);
+}
+
+TEST_F(BannerOnShell, DrawsItsTextInTheShadowedFaceCentredOnItsOrigin) {
+  StartShell();
+  auto fonts = testing_support::GeneratePackagedFonts();
+  Outcome run;
+  // The text format names another face; the banner keeps only its size and colour.
+  auto b = Banner(30, run);
+  b->_x(400);
+  b->_y(250);
+  app->layerWindow()->addChild(b);
+  ASSERT_EQ(b->texts().size(), 1u);
+  const auto& tf = b->texts().front();
+  EXPECT_EQ(tf->_text(), "Level 1");
+  EXPECT_EQ(tf->_fontName(), CGlobal::FONT_GPU_SHADOW);
+  EXPECT_EQ(tf->_textfield()->fontName(), "InternationalPlayboyShadow_90_false");
+  EXPECT_EQ(tf->_color(), 0xFFD361u);
+  EXPECT_GT(tf->_textWidth(), 100);
+  // Centred on the banner's origin, in the banner's own units.
+  EXPECT_DOUBLE_EQ(tf->_x(), -400);
+  const platform::Rect r = tf->_textfield()->getBounds(b.get());
+  EXPECT_NEAR(r.x + r.width / 2, 0, 2);
+  EXPECT_NEAR(r.y + r.height / 2, 0, 2);
+  // Fades in with its text on the frame clock and leaves the stage with it.
+  for (int i = 0; i < 20; ++i) fp->Frame(16);
+  EXPECT_DOUBLE_EQ(b->_alpha(), 1);
+  while (!run.callbackFrame) fp->Frame(16);
+  EXPECT_EQ(b->parent(), nullptr);
+  SDK::TEXT::SFontManager::ResetForTests();
 }

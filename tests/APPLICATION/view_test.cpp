@@ -9,6 +9,7 @@
 #include "APPLICATION/GAME/CTrain.h"
 #include "LevelFixture.h"
 #include "SDK/CORE/SBitmap.h"
+#include "PackagedFonts.h"
 #include "ShellFixture.h"
 
 using namespace APPLICATION::GAME;
@@ -108,4 +109,49 @@ TEST_F(BoardView, TapOnAControlAboveDoesNotReachTheSemaphoreBeneath) {
   fp->Frame(16);
   EXPECT_EQ(sem.GetColor(), CSimafor::COLOR_RED);
   EXPECT_EQ(clicks, 1);
+}
+
+TEST_F(BoardView, CountdownShowsTheSecondsUntilTheNextTrain) {
+  Start(800, 600);
+  auto fonts = testing_support::GeneratePackagedFonts();
+  CGlobal::iDifficult = 2;
+  auto level = Level("<level>" + Line(-30, 100, 670, 100, "train='2' delay='2' time='3'") +
+                     Line(-30, 300, 670, 300, "train='3' skip='true' delay='30'") + Line(-30, 400, 670, 400, "train='0'") + "</level>");
+  auto board = platform::Create<CBoard>(level, nullptr, false, 1.0, "");
+  app->layerWindow()->addChild(board);
+  const auto& lines = board->simulation().GetListPath();
+  EXPECT_FALSE(board->view()->Countdown(lines[1].get())) << "a skip line has none";
+  EXPECT_FALSE(board->view()->Countdown(lines[2].get())) << "nor has a line without trains";
+  auto* field = board->view()->Countdown(lines[0].get());
+  ASSERT_TRUE(field);
+  EXPECT_EQ(field->parent(), board->layerTrain());
+  EXPECT_EQ(field->_textfield()->fontName(), "InternationalPlayboyShadow_50_false");
+  EXPECT_EQ(field->_color(), CGlobal::COLOR_TEXT);
+  EXPECT_DOUBLE_EQ(field->_x(), lines[0]->CountdownPoint().x - 25);
+  EXPECT_DOUBLE_EQ(field->_y(), lines[0]->CountdownPoint().y - 20);
+  EXPECT_EQ(field->_text(), "") << "no text before the first step";
+
+  // Steps from 1: the first train at 120, the second 180 steps later.
+  const struct {
+    int step;
+    const char* text;
+    bool visible;
+  } cases[] = {{1, "2", true},   {90, "1", true},  {91, "0", true},  {120, "0", true},
+               {121, "3", true}, {299, "0", true}, {300, "0", false}, {400, "0", false}};
+  int step = 0;
+  for (const auto& c : cases) {
+    while (step < c.step) board->OnEnterFrame(), ++step;
+    SCOPED_TRACE(c.step);
+    EXPECT_EQ(field->_text(), c.text);
+    EXPECT_EQ(field->visible(), c.visible);
+  }
+  // Replay shows it again with its last text until the first step.
+  board->Replay();
+  EXPECT_TRUE(field->visible());
+  EXPECT_EQ(field->_text(), "0");
+  board->OnEnterFrame();
+  EXPECT_EQ(field->_text(), "2");
+  board->Free();
+  SDK::TEXT::SFontManager::ResetForTests();
+  CGlobal::iDifficult = 0;
 }

@@ -1,5 +1,6 @@
 // A playing board drawn mid-run on the offscreen driver: baked track and scenery, trains,
-// smoke and a crash flash, on a wide screen; saved as a PNG to look at.
+// smoke, a crash flash, the lines' countdowns and a banner, on a wide screen; saved as a PNG
+// to look at.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -8,6 +9,9 @@
 #include "APPLICATION/DATA/CInfoLevel.h"
 #include "APPLICATION/GAME/CBoard.h"
 #include "APPLICATION/GAME/CTrain.h"
+#include "APPLICATION/OBJECT/CMessage.h"
+#include "CGlobal.h"
+#include "PackagedFonts.h"
 #include "SDK/ANIMATORS/STween.h"
 #include "SDK/DISPLAY/SVectorArt.h"
 #include "SDK/MATH/SMath.h"
@@ -40,12 +44,29 @@ void RegisterArt() {
 class BoardRender : public ShellRenderTest {
  protected:
   void SetUp() override { OpenShell(1066, 600); }
+  void TearDown() override {
+    SDK::TEXT::SFontManager::ResetForTests();
+    ShellRenderTest::TearDown();
+  }
 };
+
+// Pixels near the game's gold inside a rectangle of design units.
+int GoldPixels(const platform::Bitmap& frame, double x, double y, double w, double h) {
+  const double s = SApplication::SCALE;
+  int n = 0;
+  for (int py = int((SApplication::Y + y) * s); py < int((SApplication::Y + y + h) * s); ++py)
+    for (int px = int((SApplication::X + x) * s); px < int((SApplication::X + x + w) * s); ++px) {
+      const uint32_t p = frame.getPixel32(px, py);
+      n += ((p >> 16) & 0xFF) > 0xD0 && ((p >> 8) & 0xFF) > 0xA8 && ((p >> 8) & 0xFF) < 0xF0 && (p & 0xFF) < 0xA0;
+    }
+  return n;
+}
 
 }  // namespace
 
-TEST_F(BoardRender, MidRunWithTrainsSmokeAndACrashFlash) {
+TEST_F(BoardRender, MidRunWithTrainsSmokeACrashFlashCountdownsAndABanner) {
   RegisterArt();
+  auto fonts = GeneratePackagedFonts();
   SDK::MATH::SMath::SeedRandomForTests(7);
   // Trains on three lines until two of them crash.
   pugi::xml_document doc;
@@ -63,8 +84,15 @@ TEST_F(BoardRender, MidRunWithTrainsSmokeAndACrashFlash) {
     ++steps;
   }
   ASSERT_TRUE(board->IsBang());
-  // A few rendered frames let the flash grow on the tween clock.
-  for (int i = 0; i < 12; ++i) fp->Frame(16);
+  // The banner the game screen shows when a level fails, on the rendered-frame clock; a few
+  // frames also let the flash grow on the tween clock.
+  auto banner = platform::Create<OBJECT::CMessage>("Level Failed", 70, CGlobal::COLOR_TEXT, 60, true, nullptr,
+                                                   platform::SValue(), [] { return false; });
+  banner->_x(400);
+  banner->_y(300);
+  app->layerWindow()->addChild(banner);
+  for (int i = 0; i < 24; ++i) fp->Frame(16);
+  ASSERT_DOUBLE_EQ(banner->_alpha(), 1);
   auto frame = Draw(0x6B8E3A);
   ASSERT_TRUE(frame);
   const char* dir = std::getenv("TMPDIR");
@@ -84,4 +112,10 @@ TEST_F(BoardRender, MidRunWithTrainsSmokeAndACrashFlash) {
     if (At(*frame, t->x(), t->y()) != 0x6B8E3A) bodyDrawn = true;
   EXPECT_TRUE(bodyDrawn);
   EXPECT_EQ(board->layerTrain()->numChildren() > 0, true);
+  // The banner's gold letters across the middle, and the first line's countdown (its second
+  // train is still to come) at its place.
+  EXPECT_GT(GoldPixels(*frame, 150, 260, 500, 80), 1500);
+  const auto* line = board->simulation().GetListPath()[0].get();
+  ASSERT_GT(line->CountdownSeconds(), 0);
+  EXPECT_GT(GoldPixels(*frame, line->CountdownPoint().x - 25, line->CountdownPoint().y - 20, 50, 40), 40);
 }

@@ -6,9 +6,11 @@
 
 #include "APPLICATION/GAME/CBoard.h"
 #include "APPLICATION/GAME/CFork.h"
+#include "APPLICATION/GAME/CPath.h"
 #include "APPLICATION/GAME/CSimafor.h"
 #include "APPLICATION/GAME/CTrain.h"
 #include "APPLICATION/GAME/EFFECT/CBang.h"
+#include "CGlobal.h"
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SEventName.h"
 #include "SDK/DEBUG/SLoger.h"
@@ -71,7 +73,7 @@ SRef<SBitmap> CBoardView::Centred(const std::string& aID, double aWidth, double 
 CBoardView::CBoardView(CBoard& aBoard, const SRef<SSprite>& aLayerPath, const SRef<SSprite>& aLayerTrain,
                        const SRef<SSprite>& aLayerArt, const SRef<SSprite>& aLayerHit, double aArtScale)
     : iBoard(aBoard), iLayerPath(aLayerPath), iLayerTrain(aLayerTrain), iLayerArt(aLayerArt), iLayerHit(aLayerHit) {
-  MakeSimafors();
+  MakeLines();
   MakeForks();
   DrawTrack();
   InitArt(aArtScale);
@@ -107,21 +109,48 @@ void CBoardView::OnHitLayerClick(platform::Event& e) {
   iBoard.Tap(p.x / Scale(), p.y / Scale());
 }
 
-void CBoardView::MakeSimafors() {
-  for (CSimafor* s : iBoard.simulation().GetListSimafor()) {
-    SimaforView v{s, platform::Create<SSprite>(), Centred("rect_green"), Centred("rect_red")};
-    if (auto glow = Centred("rect_glow")) {
-      glow->visible(false);
-      v.sprite->addChild(glow);
+void CBoardView::MakeLines() {
+  for (const auto& line : iBoard.simulation().GetListPath()) {
+    if (line->HasCountdown()) {
+      auto field = platform::Create<SDK::TEXT::STextField>(CGlobal::FONT_GPU_SHADOW, COUNTER_SIZE, CGlobal::COLOR_TEXT,
+                                                           SDK::TEXT::STextField::ALIGN_CENTER, COUNTER_WIDTH,
+                                                           SDK::TEXT::STextField::TYPE_DYNAMIC, COUNTER_HEIGHT);
+      const platform::Point c = line->CountdownPoint();
+      field->_x(c.x - COUNTER_WIDTH / 2);
+      field->_y(c.y - COUNTER_HEIGHT / 2);
+      iLayerTrain->addChild(field);
+      iLayerTrain->AddDispose(field);
+      iCounters.push_back({line.get(), field, -1});
     }
-    if (v.green) v.sprite->addChild(v.green);
-    if (v.red) v.sprite->addChild(v.red);
-    v.sprite->_x(s->x());
-    v.sprite->_y(s->y());
-    v.sprite->_rotation(s->rotation());
-    v.sprite->mouseEnabled(false);
-    iLayerTrain->addChild(v.sprite);
-    iSimafors.push_back(std::move(v));
+    for (const auto& s : line->GetListSimafor()) MakeSimafor(*s);
+  }
+}
+
+void CBoardView::MakeSimafor(const CSimafor& aModel) {
+  const CSimafor* s = &aModel;
+  SimaforView v{s, platform::Create<SSprite>(), Centred("rect_green"), Centred("rect_red")};
+  if (auto glow = Centred("rect_glow")) {
+    glow->visible(false);
+    v.sprite->addChild(glow);
+  }
+  if (v.green) v.sprite->addChild(v.green);
+  if (v.red) v.sprite->addChild(v.red);
+  v.sprite->_x(s->x());
+  v.sprite->_y(s->y());
+  v.sprite->_rotation(s->rotation());
+  v.sprite->mouseEnabled(false);
+  iLayerTrain->addChild(v.sprite);
+  iSimafors.push_back(std::move(v));
+}
+
+void CBoardView::SyncCounters() {
+  for (auto& c : iCounters) {
+    const int n = c.model->CountdownSeconds();
+    c.field->visible(n >= 0);
+    if (n >= 0 && n != c.shown) {
+      c.field->_text(std::to_string(n));
+      c.shown = n;
+    }
   }
 }
 
@@ -375,6 +404,7 @@ void CBoardView::Sync() {
     }
   }
   SyncSmoke();
+  SyncCounters();
   for (auto& v : iSimafors) {
     const bool green = v.model->GetColor() == CSimafor::COLOR_GREEN;
     if (v.green) v.green->visible(green);

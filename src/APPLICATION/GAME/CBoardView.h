@@ -8,12 +8,14 @@
 
 #include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SSprite.h"
+#include "SDK/TEXT/STextField.h"
 #include "platform/Bitmap.h"
 
 namespace APPLICATION::GAME {
 
 class CBoard;
 class CFork;
+class CPath;
 class CSimafor;
 class CVagon;
 
@@ -34,6 +36,13 @@ class CBoardView {
     return it == iCars.end() ? nullptr : it->second.car.get();
   }
 
+  // The countdown of a line, null when it has none.
+  SDK::TEXT::STextField* Countdown(const CPath* aLine) const {
+    for (const auto& c : iCounters)
+      if (c.model == aLine) return c.field.get();
+    return nullptr;
+  }
+
   // A display image of a bitmap drawn at SCALE pixels per design unit.
   static platform::SRef<SDK::CORE::SBitmap> MakeBitmap(const platform::SRef<platform::Bitmap>& aBitmap,
                                                        const std::string& aID);
@@ -44,6 +53,10 @@ class CBoardView {
   static void CalcHitTestPoint(SDK::CORE::SSprite& aLayer);
 
  private:
+  // The countdown's box, centred on its place, and its text size, in design units.
+  static constexpr double COUNTER_WIDTH = 50, COUNTER_HEIGHT = 40;
+  static constexpr int COUNTER_SIZE = 40;
+
   struct CarView {
     platform::SRef<SDK::CORE::SSprite> car, inner;
   };
@@ -51,6 +64,11 @@ class CBoardView {
     const CSimafor* model;
     platform::SRef<SDK::CORE::SSprite> sprite;
     platform::SRef<SDK::CORE::SBitmap> green, red;
+  };
+  struct CounterView {
+    const CPath* model;
+    platform::SRef<SDK::TEXT::STextField> field;
+    int shown;
   };
   struct ForkView {
     const CFork* model;
@@ -60,7 +78,10 @@ class CBoardView {
 
   void DrawTrack();
   void InitArt(double aArtScale);
-  void MakeSimafors();
+  // Each line's countdown, then its semaphores, line by line.
+  void MakeLines();
+  void MakeSimafor(const CSimafor& aModel);
+  void SyncCounters();
   void MakeForks();
   void SyncCar(const CVagon& aCar, bool aEngine);
   void SyncSmoke();
@@ -72,6 +93,7 @@ class CBoardView {
   std::map<std::pair<const void*, unsigned>, platform::SRef<SDK::CORE::SBitmap>> iPuffs;
   platform::SRef<SDK::CORE::SBitmap> iPuff;
   std::vector<SimaforView> iSimafors;
+  std::vector<CounterView> iCounters;
   std::vector<ForkView> iForks;
   unsigned iSyncMark = 0;
   std::map<const CVagon*, unsigned> iSeen;

@@ -120,13 +120,22 @@ CSimafor* CPath::GetSimaforByRecName(int aID) const {
   return nullptr;
 }
 
-int CPath::CountdownSeconds() const {
-  if (!HasCountdown() || iNumTrainValue <= 0) return -1;
-  return RoundHalfUp(double(iTimerValue) / iFPS);
+void CPath::iTimer(int v) {
+  iTimerValue = v;
+  if (!HasCountdown()) return;
+  iCurCounter = RoundHalfUp(double(v) / iFPS);
+  iCounterShown = iNumTrainValue > 0;
+}
+
+void CPath::iNumTrain(int v) {
+  iNumTrainValue = v;
+  if (v <= 0) iCounterShown = false;
 }
 
 void CPath::Replay() {
   ReadSchedule();
+  // Shown again with its last number until the next refresh.
+  iCounterShown = HasCountdown() && iCurCounter >= 0 && iNumTrainValue > 0;
   for (auto& s : iListSimafor) s->Replay();
 }
 

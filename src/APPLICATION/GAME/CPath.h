@@ -33,9 +33,11 @@ class CPath {
   bool iSkipTrain = false;
 
   int iTimer() const { return iTimerValue; }
-  void iTimer(int v) { iTimerValue = v; }
+  // Setting the timer refreshes the countdown.
+  void iTimer(int v);
   int iNumTrain() const { return iNumTrainValue; }
-  void iNumTrain(int v) { iNumTrainValue = v; }
+  // None left hides the countdown.
+  void iNumTrain(int v);
 
   void InitSimafors(const std::vector<DATA::CInfoSimafor>& aList);
   void AddFork(CFork* aFork);
@@ -49,9 +51,9 @@ class CPath {
   const DATA::CInfoLine& GetInfo() const { return iInfo; }
   int GetPoint(const platform::Point& p) const { return DATA::CInfoLevel::FindPoint(iRace, p); }
   double GetDifficultMutator() const { return iDifficultMutator; }
-  // Whole seconds until the next train, as the countdown shows them; -1 once the last train
-  // has entered (or for a line without countdown).
-  int CountdownSeconds() const;
+  // The whole seconds the countdown shows: -1 before its first refresh, once the last train
+  // has entered, and for a line without countdown.
+  int CountdownSeconds() const { return iCounterShown ? iCurCounter : -1; }
   bool HasCountdown() const { return !iSkipTrain && iInfo.train > 0; }
   // Where the countdown is centred: the third race point on the screen (25 units in from
   // its sides, 20 from top and bottom) outside the masked corners, else the last point.
@@ -75,6 +77,8 @@ class CPath {
   int iCurTime = 0;
   double iDifficultMutator = 1;
   platform::Point iCountdownPoint;
+  int iCurCounter = -1;
+  bool iCounterShown = false;
 };
 
 }  // namespace APPLICATION::GAME

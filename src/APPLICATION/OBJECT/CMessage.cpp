@@ -36,12 +36,14 @@ void CMessage::Construct() {
 }
 
 void CMessage::AddMessage(const std::string& aMessage, int aSize, std::uint32_t aColor) {
-  if (!sMakeTextField) return;
-  auto tf = sMakeTextField(aMessage, CGlobal::FONT_GPU_SHADOW, aSize, aColor, SApplication::WIDTH > 0 ? SApplication::WIDTH : 800);
-  if (!tf) return;
-  tf->_x(-(SApplication::WIDTH > 0 ? SApplication::WIDTH : 800) / 2.0);
-  tf->_y(-tf->_height() / 2);
+  using SDK::TEXT::STextField;
+  const double width = SApplication::WIDTH > 0 ? SApplication::WIDTH : 800;
+  auto tf = platform::Create<STextField>(CGlobal::FONT_GPU_SHADOW, aSize, aColor, STextField::ALIGN_CENTER, width);
+  tf->_text(aMessage);
+  tf->_x(-width / 2);
+  tf->_y(-tf->_textHeight() / 2);
   addChild(tf);
+  iTexts.push_back(tf);
 }
 
 void CMessage::OnEnterFrame() {
@@ -93,6 +95,7 @@ void CMessage::Free() {
   Stop();
   iCallFunc = nullptr;
   iPauseFunc = nullptr;
+  iTexts.clear();
   SSprite::Free();
 }
 

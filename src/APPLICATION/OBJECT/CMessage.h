@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "SDK/CORE/IDisplay.h"
 #include "SDK/CORE/SSprite.h"
+#include "SDK/TEXT/STextField.h"
 #include "platform/Object.h"
 
 namespace APPLICATION::OBJECT {
@@ -22,21 +24,18 @@ class CMessage : public SDK::CORE::SSprite, public SDK::CORE::IAnimate {
 
   using CallFunc = std::function<void(const platform::SValue&)>;
   using PauseFunc = std::function<bool()>;
-  // Makes the banner's text field (font, size, colour, centred in a box of the given width)
-  // with its top-left corner at the origin; installed by the text system.
-  static inline std::function<platform::SRef<SDK::CORE::SSprite>(const std::string& aText, const std::string& aFont,
-                                                                 int aSize, std::uint32_t aColor, double aWidth)>
-      sMakeTextField;
 
   // `aSize` and `aColor` are the text format's size and colour; `aTime` the hold in frames
   // (negative: hold for ever).
   CMessage(std::string aMessage, int aSize, std::uint32_t aColor, int aTime, bool aAutoClose, CallFunc aCallFunc,
            platform::SValue aParam, PauseFunc aPauseFunc);
 
+  // Adds a text in the game's shadowed face, centred on the banner's origin.
   void AddMessage(const std::string& aMessage, int aSize, std::uint32_t aColor);
   void OnEnterFrame() override;
   void Stop();
   int state() const { return iState; }
+  const std::vector<platform::SRef<SDK::TEXT::STextField>>& texts() const { return iTexts; }
   void Free() override;
 
  protected:
@@ -56,6 +55,7 @@ class CMessage : public SDK::CORE::SSprite, public SDK::CORE::IAnimate {
   PauseFunc iPauseFunc;
   bool iOnList = false;
   bool iStopped = false;
+  std::vector<platform::SRef<SDK::TEXT::STextField>> iTexts;
 };
 
 }  // namespace APPLICATION::OBJECT

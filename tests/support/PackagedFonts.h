@@ -1,0 +1,35 @@
+#pragma once
+// The generated fonts of the packaged resource descriptor (tests/fixtures/fonts), drawn and
+// packed into the font registry at the current SCALE, as the asset set's load would.
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "SDK/TEXT/SFontManager.h"
+#include "platform/Xml.h"
+
+namespace testing_support {
+
+inline const std::string kPackagedFontChars =
+    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
+
+inline platform::XmlDoc PackagedFontItems() {
+  const char* src = std::getenv("TOLVARAN_SOURCE_DIR");
+  std::ifstream in(std::string(src ? src : ".") + "/tests/fixtures/fonts/packaged_fonts.xml");
+  return platform::ParseXml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+}
+
+// Draws every packaged font item and packs them; the items document must outlive the fonts'
+// filter lists, so it is handed back.
+inline platform::XmlDoc GeneratePackagedFonts(const std::string& aChars = kPackagedFontChars) {
+  auto items = PackagedFontItems();
+  auto& fm = SDK::TEXT::SFontManager::instance();
+  for (auto f : items->child("fonts").children("font"))
+    fm.GenerateFontFromString(aChars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
+                              f.attribute("charMarginX").as_double(), f.attribute("name").value(), 0, 0, 0, f);
+  fm.UnionBitmapFonts();
+  return items;
+}
+
+}  // namespace testing_support
