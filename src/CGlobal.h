@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SDK/API/SSettings.h"
 #include "SDK/GAME/SManagerProfile.h"
 
 class CGlobal {
@@ -32,6 +33,10 @@ class CGlobal {
 
   static constexpr std::uint32_t COLOR_TEXT = 0xFFD361;
   static constexpr std::uint32_t COLOR_GLOW = 0x3B2616;
+
+  // The games-service leaderboard that the total score goes to and the leaderboard buttons
+  // open: a setting of the build (config/settings.xml).
+  static std::string LEADERBOARD_GOOGLE() { return SDK::API::SSettings::Get(SDK::API::SSettings::LEADERBOARD_ID); }
 
   static void ResetForTests() {
     iGameProfile.reset();

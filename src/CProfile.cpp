@@ -68,4 +68,10 @@ int CProfile::score() const {
   return SDK::MATH::SMath::ToInt(sum);
 }
 
+platform::SRef<SDK::GAME::SManagerProfileMobile> CProfile::MakeStore(SDK::GAME::SFileSystem* aFiles) {
+  return platform::Create<SDK::GAME::SManagerProfileMobile>(
+      "GameApp", [](const std::string& aName) -> platform::SRef<SDK::GAME::SProfile> { return platform::Create<CProfile>(aName); },
+      aFiles);
+}
+
 void CProfile::score(int) { SDK::DEBUG::SLoger::WARNING("CProfile.score -> set -> not available"); }

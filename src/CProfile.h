@@ -5,7 +5,12 @@
 #include <cstdint>
 #include <string>
 
+#include "SDK/GAME/SManagerProfileMobile.h"
 #include "SDK/GAME/SProfile.h"
+
+namespace SDK::GAME {
+class SFileSystem;
+}
 
 class CProfile : public SDK::GAME::SProfile {
   S_CLASS(CProfile, SDK::GAME::SProfile, "")
@@ -19,6 +24,10 @@ class CProfile : public SDK::GAME::SProfile {
   void score(int v) override;
 
   static int StarsFor(int aDifficulty) { return aDifficulty >= 0 && aDifficulty <= 2 ? aDifficulty + 1 : 0; }
+
+  // The game's profile store: "GameApp.dat" in private storage, every profile a CProfile.
+  // Without a file system the mobile shell's is used.
+  static platform::SRef<SDK::GAME::SManagerProfileMobile> MakeStore(SDK::GAME::SFileSystem* aFiles = nullptr);
 
  private:
   std::string Result();

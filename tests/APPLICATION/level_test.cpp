@@ -109,6 +109,11 @@ TEST(Level, BuildingTwiceFromOneDocumentAdjustsOnce) {
   doc.save(after);
   EXPECT_EQ(before.str(), after.str());
   EXPECT_DOUBLE_EQ(b.GetListRace()[1].delay + b.GetListRace()[1].delayLeadIn, 3.25);
+  // The editor gets the element as authored, not as adjusted for the screen.
+  pugi::xml_document copy;
+  ASSERT_TRUE(copy.load_string(b.GetXml().c_str()));
+  EXPECT_STREQ(copy.child("level").child("line").child("curve").attribute("p1").value(), "-16.000000,100.000000");
+  EXPECT_EQ(std::distance(copy.child("level").children("line").begin(), copy.child("level").children("line").end()), 2);
 }
 
 TEST(Level, ListClampsToTheLastLevelAndCountsAcrossPacks) {

@@ -3,6 +3,8 @@
 
 #include "CProfile.h"
 #include "LevelFixture.h"
+#include "ShellFixture.h"
+#include "TempFolder.h"
 
 namespace {
 
@@ -67,4 +69,51 @@ TEST(Profile, ScoreCannotBeSet) {
   EXPECT_EQ(p.score(), 250000);
   ASSERT_FALSE(warnings.empty());
   EXPECT_NE(warnings.back().find("CProfile.score -> set -> not available"), std::string::npos);
+}
+
+class ProfileStore : public ::testing::Test {
+ protected:
+  ProfileStore() { SDK::GAME::SManagerProfileMobile::ResetForTests(); }
+  ~ProfileStore() override { SDK::GAME::SManagerProfileMobile::ResetForTests(); }
+  testing_support::TempFileSystemFolders dirs;
+  testing_support::LogRecorder log;
+  SDK::GAME::SFileSystem files;
+};
+
+TEST_F(ProfileStore, ProgressWrittenIsReadBackAfterARestart) {
+  {
+    auto store = CProfile::MakeStore(&files);
+    for (const char* name : {"ann", "user"}) store->AddProfile(platform::Create<CProfile>(name));
+    auto* p = dynamic_cast<CProfile*>(store->curProfile().get());
+    ASSERT_TRUE(p);
+    p->SaveResult(0, 2, 250000);
+    p->SaveResult(3, 0, 10000);
+    p->curLevel(4);
+    store->SaveProfiles();
+    // The stored record carries the total of best scores.
+    EXPECT_EQ(store->storedRecord()->listProfile[1].score, 260000);
+  }
+  log.lines.clear();
+  auto store = CProfile::MakeStore(&files);
+  ASSERT_EQ(store->profiles().size(), 2u);
+  auto* p = dynamic_cast<CProfile*>(store->curProfile().get());
+  ASSERT_TRUE(p) << "the store builds the game's profile class";
+  EXPECT_EQ(p->_name(), "user");
+  EXPECT_EQ(p->GetStar(0), 3);
+  EXPECT_EQ(p->GetStar(1), 0);
+  EXPECT_EQ(p->GetStar(3), 1);
+  EXPECT_EQ(p->score(), 260000);
+  EXPECT_EQ(p->curLevel(), 4);
+  EXPECT_EQ(Result(*p), "3,250000;0,0;0,0;1,10000");
+  // The stored total is dropped, with one warning per stored profile at every read.
+  EXPECT_EQ(log.Count("CProfile.score -> set -> not available"), 2u);
+  EXPECT_EQ(dynamic_cast<CProfile*>(store->profiles()[0].get())->score(), 0);
+}
+
+TEST(GameState, LeaderboardIdIsTheBuildsSetting) {
+  SDK::API::SSettings::ResetForTests();
+  EXPECT_EQ(CGlobal::LEADERBOARD_GOOGLE(), "") << "the packaged settings name none";
+  SDK::API::SSettings::Set(SDK::API::SSettings::LEADERBOARD_ID, "tolvar-total");
+  EXPECT_EQ(CGlobal::LEADERBOARD_GOOGLE(), "tolvar-total");
+  SDK::API::SSettings::ResetForTests();
 }

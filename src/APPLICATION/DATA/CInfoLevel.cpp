@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sstream>
 
 #include "SDK/CORE/SApplication.h"
 #include "SDK/DEBUG/SLoger.h"
@@ -84,6 +85,9 @@ CInfoLevel::CInfoLevel(const pugi::xml_node& aLevel, bool aExtendLines)
 
 CInfoLevel::CInfoLevel(const pugi::xml_node& aLevel, bool aExtendLines, const CScreen& aScreen) {
   iFPS = aScreen.fps;
+  std::ostringstream xml;
+  aLevel.print(xml, "  ");
+  iXml = xml.str();
   Parse(aLevel);
   if (aExtendLines) Extend(aScreen);
   for (auto& line : iListRace) CalcHeadings(line.race);

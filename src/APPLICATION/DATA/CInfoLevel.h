@@ -1,7 +1,8 @@
 #pragma once
 // One parsed level: the lines sampled into races (1.25 design units between points), the
 // semaphore places, the forks, the schedule texts and the recorded solution. A level is
-// parsed once into this data; the XML it came from is never changed or kept.
+// parsed once into this data; the XML it came from is never changed, and is kept only as
+// text for the level editor.
 #include <optional>
 #include <string>
 #include <string_view>
@@ -81,6 +82,8 @@ class CInfoLevel {
   const std::vector<CInfoLine>& GetListRace() const { return iListRace; }
   const std::vector<CInfoFork>& GetForks() const { return iListFork; }
   std::vector<CInfoSimafor> GetSimafors(int aNumLine) const;
+  // The level element as it was read, as XML text.
+  const std::string& GetXml() const { return iXml; }
   // Warnings about malformed data met while parsing (each is also logged).
   const std::vector<std::string>& Warnings() const { return iWarnings; }
 
@@ -107,6 +110,7 @@ class CInfoLevel {
   std::vector<CInfoLine> iListRace;
   std::vector<CInfoFork> iListFork;
   std::vector<std::string> iWarnings;
+  std::string iXml;
 };
 
 }  // namespace APPLICATION::DATA

@@ -49,6 +49,8 @@ class CBoard : public SDK::CORE::SSprite {
   // A tap in design units of the board; true when a semaphore or switch took it.
   bool Tap(double aX, double aY);
   void ShowDebugTurn() const;
+  // The level element as XML text, for the level editor overlay.
+  const std::string& GetLevel() const { return iInfoLevel->GetXml(); }
   // Plays `aRec` by itself from now on (the level checker's records for each difficulty).
   void PlayRecord(const std::string& aRec, int aSpeed = 1);
 
