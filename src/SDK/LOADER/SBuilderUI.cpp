@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "SDK/BUTTONS/SButtonBitmap.h"
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SFrameClip.h"
@@ -10,6 +11,8 @@
 #include "SDK/CORE/SWindow.h"
 #include "SDK/DISPLAY/SScaleUtil.h"
 #include "SDK/LOADER/SResource.h"
+#include "SDK/TEXT/SStrings.h"
+#include "SDK/TEXT/STextField.h"
 #include "SDK/UTIL/SObjectUtils.h"
 
 namespace SDK::LOADER {
@@ -18,13 +21,15 @@ using SDK::CORE::SApplication;
 using SDK::UTIL::SObjectUtils;
 
 namespace {
-std::string Attr(const pugi::xml_node& n, const char* name) {
-  return SObjectUtils::GetProperty(n, std::string("@") + name, std::string());
+std::string Attr(const pugi::xml_node& n, const char* name, const std::string& def = "") {
+  return SObjectUtils::GetProperty(n, std::string("@") + name, def);
 }
 }  // namespace
 
 std::map<std::string, SBuilderUI::Maker>& SBuilderUI::Makers() {
   static std::map<std::string, Maker> makers = {{TYPE_IMAGE, &SBuilderUI::MakeImage},
+                                                {TYPE_BUTTON, &SBuilderUI::MakeButton},
+                                                {TYPE_TEXTFIELD, &SBuilderUI::MakeTextField},
                                                 {TYPE_MOVIE, &SBuilderUI::MakeMovie}};
   return makers;
 }
@@ -91,6 +96,75 @@ platform::SRef<platform::Object> SBuilderUI::MakeMovie(SDK::CORE::SWindow&, cons
   double speed = SObjectUtils::GetProperty(aItem, "@speed", 1.0);
   if (speed != 1 && std::isfinite(speed)) clip->_speed(speed);
   return clip;
+}
+
+platform::SRef<platform::Object> SBuilderUI::MakeButton(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem) {
+  using SDK::BUTTONS::SButtonBitmap;
+  static const char* const kStates[] = {"out", "over", "down", "disable"};
+  auto* reg = SResource::instance();
+  if (!reg) return nullptr;
+  std::string movie = Attr(aItem, "movie"), path = Attr(aItem, "path");
+  std::vector<SButtonBitmap::Face> faces(4);
+  if (!movie.empty()) {
+    if (auto clip = reg->GetFrameClip(movie, true, path, false)) {
+      aWnd.AddDispose(clip);
+      const auto& frames = *clip->textures();
+      for (size_t i = 0; i < faces.size() && i < frames.size(); ++i)
+        faces[i] = platform::Create<SDK::CORE::SBitmap>(frames[i], movie + "_" + kStates[i]);
+    }
+  }
+  for (size_t i = 0; i < faces.size(); ++i) {
+    std::string image = Attr(aItem.child(kStates[i]), "image");
+    if (image.empty()) continue;
+    if (auto face = reg->GetBitmap(image, true, path)) faces[i] = face;
+  }
+  auto first = std::find_if(faces.begin(), faces.end(), [](const auto& f) { return bool(f); });
+  if (first == faces.end()) return nullptr;
+  for (auto& f : faces)
+    if (!f) f = *first;
+  auto button = platform::Create<SButtonBitmap>(faces);
+
+  pugi::xml_node out = aItem.child("out");
+  const std::string font = Attr(aItem, "font"), textId = Attr(aItem, "textId");
+  if (font.empty() && textId.empty() && Attr(out, "font").empty() && Attr(out, "textId").empty()) return button;
+  const int size = SObjectUtils::GetInt(aItem, "@size", 14);
+  const int color = SObjectUtils::GetInt(aItem, "@color", 0);
+  const bool bold = SObjectUtils::GetProperty(aItem, "@bold", false);
+  const double dx = SObjectUtils::GetProperty(aItem, "@dx", 0.0), dy = SObjectUtils::GetProperty(aItem, "@dy", 0.0);
+  std::vector<std::string> fonts;
+  std::vector<int> sizes;
+  std::vector<uint32_t> colors;
+  std::vector<double> dxs, dys;
+  std::vector<bool> bolds;
+  for (const char* state : kStates) {
+    pugi::xml_node c = aItem.child(state);
+    fonts.push_back(SObjectUtils::GetProperty(c, "@font", font));
+    sizes.push_back(SObjectUtils::GetInt(c, "@size", size));
+    colors.push_back(uint32_t(SObjectUtils::GetInt(c, "@color", color)));
+    bolds.push_back(SObjectUtils::GetProperty(c, "@bold", bold));
+    double cdx = SObjectUtils::GetProperty(c, "@dx", dx), cdy = SObjectUtils::GetProperty(c, "@dy", dy);
+    dxs.push_back(std::isfinite(cdx) ? cdx : 0);
+    dys.push_back(std::isfinite(cdy) ? cdy : 0);
+  }
+  button->InitTextField(fonts, sizes, colors, dxs, dys, ConvertAlign(Attr(aItem, "align", "center")), 0.9, bolds);
+  if (!textId.empty()) button->_caption(SDK::TEXT::SStrings::getString(textId));
+  return button;
+}
+
+platform::SRef<platform::Object> SBuilderUI::MakeTextField(SDK::CORE::SWindow&, const pugi::xml_node& aItem) {
+  using SDK::TEXT::STextField;
+  auto num = [&](const char* name) {
+    double v = SObjectUtils::GetProperty(aItem, std::string("@") + name, 0.0);
+    return std::isfinite(v) ? v : 0.0;
+  };
+  const double autosize = num("autosize");
+  auto field = platform::Create<STextField>(
+      Attr(aItem, "font"), SObjectUtils::GetInt(aItem, "@size", 14), uint32_t(SObjectUtils::GetInt(aItem, "@color", 0)),
+      ConvertAlign(Attr(aItem, "align", "center")), num("width"), ConvertTextfieldType(Attr(aItem, "mode", "dynamic")),
+      num("height"), autosize > 0, autosize);
+  if (SObjectUtils::GetProperty(aItem, "@bold", false)) field->_bold(true);
+  if (std::string textId = Attr(aItem, "textId"); !textId.empty()) field->_text(SDK::TEXT::SStrings::getString(textId));
+  return field;
 }
 
 std::vector<QResInfo> SBuilderUI::CollectResource(const pugi::xml_node& aItem) {

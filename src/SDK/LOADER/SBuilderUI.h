@@ -1,6 +1,6 @@
 #pragma once
-// Builds a window's UI layout into the window: images, groups and the controls whose makers
-// are registered; stores objects with an id in the window's fields of that name. Also tells
+// Builds a window's UI layout into the window: images, groups, image buttons, text fields and
+// frame animations; stores objects with an id in the window's fields of that name. Also tells
 // which images a layout item needs, for atlas packing.
 #include <functional>
 #include <map>
@@ -40,6 +40,8 @@ class SBuilderUI {
  private:
   void MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, SDK::CORE::SSprite& aParent, bool aTop);
   static platform::SRef<platform::Object> MakeImage(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
+  static platform::SRef<platform::Object> MakeButton(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
+  static platform::SRef<platform::Object> MakeTextField(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
   static platform::SRef<platform::Object> MakeMovie(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aItem);
 };
 
