@@ -22,6 +22,7 @@
 #include "SDK/UTIL/SThread.h"
 #include "SDK/LOADER/SResource.h"
 #include "SDK/SOUND/SSoundManager.h"
+#include "SDK/TEXT/SFontManager.h"
 #include "SDK/TEXT/SLanguage.h"
 #include "SDK/TEXT/SStrings.h"
 #include "SDK/UTIL/SObjectUtils.h"
@@ -85,6 +86,22 @@ SResourceHandOver SResourceHandOver::Defaults() {
       if (auto* device = platform::AudioDevice::Current()) sound = device->Decode(*aSound->bytes, aSound->path);
     SDK::SOUND::SSoundManager::instance().AddSound(sound, aID, aGroup, aMaxVolume);
   };
+  h.generateFont = [](const SResourceHandOver::GeneratedFont& f) {
+    if (f.fromTextField) {
+      // No kind of library member carries a text field, so its format is never found.
+      SLoger::ERROR("SFontManager.GenerateFontFromTextField -> textfield is null");
+      return;
+    }
+    std::optional<std::string> margins;
+    if (!f.marginsX.empty()) margins = f.marginsX;
+    SDK::TEXT::SFontManager::instance().GenerateFontFromString(f.chars, f.name, f.fontSize, f.bold, f.italic,
+                                                               f.charMarginX, f.fontCustomID, f.xoffset, f.yoffset,
+                                                               f.lineHeight, f.item, margins);
+  };
+  h.addFonts = [](const std::string& aName, const platform::SRef<platform::Bitmap>& aPic, const platform::XmlDoc& aXML) {
+    SDK::TEXT::SFontManager::instance().AddFonts(aName, aPic, aXML);
+  };
+  h.unionFonts = [] { SDK::TEXT::SFontManager::instance().UnionBitmapFonts(); };
   h.readStored = [](const std::string& aPath) -> std::optional<Bytes> {
     auto* mobile = dynamic_cast<SDK::CORE::SApplicationMobile*>(SDK::CORE::SApplication::sInstance);
     if (!mobile) return std::nullopt;

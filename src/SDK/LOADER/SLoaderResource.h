@@ -53,7 +53,8 @@ struct SResourceHandOver {
   // The language code put in place of "[language]".
   std::function<std::string()> language;
 
-  // Strings to the string table, sounds to the sound registry, the current language code.
+  // Strings to the string table, sounds to the sound registry, fonts to the font registry, the
+  // current language code.
   static SResourceHandOver Defaults();
 };
 

@@ -8,6 +8,7 @@
 #include "SDK/LOADER/SManagerResource.h"
 #include "SDK/LOADER/SPackagedFiles.h"
 #include "SDK/LOADER/SResource.h"
+#include "SDK/TEXT/SFontManager.h"
 #include "ShellFixture.h"
 #include "ZipFixture.h"
 
@@ -295,6 +296,42 @@ TEST_F(SetLoaderTest, FontsAreMadeOnceEvenWhenTheSetRestartsForItsAtlas) {
   Pump(e, 60);
   ASSERT_TRUE(e->done);
   EXPECT_EQ(calls, (std::vector<std::string>{"generate Face 30 0", "union"}));
+}
+
+TEST_F(SetLoaderTest, FontsReachTheFontRegistryAlsoFromASetThatRestartsForItsAtlas) {
+  using SDK::TEXT::SFontManager;
+  SFontManager::ResetForTests();
+  auto& h = SLoaderResource::HandOver();
+  auto defaults = SResourceHandOver::Defaults();
+  h.generateFont = defaults.generateFont;
+  h.addFonts = defaults.addFonts;
+  h.unionFonts = defaults.unionFonts;
+  WriteFile(folder + "/font.xml", R"(<font><info size="12"/></font>)");
+  Descriptor(R"(<root>
+    <res id="Fonts" clear="false">
+      <item type="bitmapFont" generate="true" name="InternationalPlayboy" fontCustomID="Tiny" fontSize="20" chars="ab">
+        <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="3"/>
+      </item>
+      <item type="bitmapFont" name="Loaded" info="font.xml" image="font.png"/>
+    </res>
+    <res id="E" ui="ui/b.xml" build_atlas="save_ram">
+      <item type="bitmapLibrary" path="en/art.zip" clear="true"/>
+      <item type="bitmapFont" generate="true" name="InternationalPlayboy" fontCustomID="TinyAtlas" fontSize="30" chars="xy"/>
+    </res>
+  </root>)");
+  auto fonts = Load("Fonts");
+  Pump(fonts);
+  ASSERT_TRUE(fonts->done);
+  EXPECT_EQ(SFontManager::instance().GetFontName("Tiny", 20, false), "Tiny_20_false");
+  EXPECT_TRUE(SFontManager::instance().GetBitmapFont("Tiny", 20, false));
+  EXPECT_TRUE(SFontManager::instance().family("Loaded"));
+  EXPECT_EQ(SFontManager::instance().queued(), 0u);  // united at the end of the set
+  auto e = Load("E");
+  Pump(e, 60);
+  ASSERT_TRUE(e->done);
+  EXPECT_TRUE(res().IsExistLibrary("E", true));
+  EXPECT_TRUE(SFontManager::instance().GetBitmapFont("TinyAtlas", 30, false));
+  SFontManager::ResetForTests();
 }
 
 }  // namespace
