@@ -13,6 +13,8 @@
 #include "SDK/DEBUG/SSimpleButton.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/DISPLAY/SVectorArt.h"
+#include "SDK/TEXT/SFontManager.h"
+#include "SDK/TEXT/STextField.h"
 #include "SceneFixture.h"
 #include "platform/sdl/Screenshot.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -56,12 +58,25 @@ class Skin : public SSlider {
 class Names : public SListBox {
  public:
   Names() : SListBox(3, 38, 300) {}
-  void Row(uint32_t argb) {
-    auto row = Create<SSprite>();
-    row->addChild(Solid(300, 30, argb));
+  void Row(const std::string& name) {
+    auto row = Create<SDK::TEXT::STextField>(std::string("arial"), 30, 0xFFFFFF);
+    row->_x(8);
+    row->_text(name);
     add(row);
   }
 };
+
+// Pixels of a band of design units whose red, green and blue all lie within `lo` ... `hi`.
+int CountGrey(const platform::Bitmap& frame, double x, double y, double w, double h, int lo, int hi) {
+  int n = 0;
+  for (int py = int(y); py < int(y + h); ++py)
+    for (int px = int(x); px < int(x + w); ++px) {
+      uint32_t c = frame.getPixel32(px, py);
+      int r = c >> 16 & 255, g = c >> 8 & 255, b = c & 255;
+      n += r >= lo && r <= hi && g >= lo && g <= hi && b >= lo && b <= hi;
+    }
+  return n;
+}
 
 class WidgetsScene : public testing_support::SdlScene {
  protected:
@@ -72,6 +87,7 @@ class WidgetsScene : public testing_support::SdlScene {
   void TearDown() override {
     SdlScene::TearDown();
     SDK::ANIMATORS::STween::ResetForTests();
+    SDK::TEXT::SFontManager::ResetForTests();
   }
 };
 
@@ -83,12 +99,22 @@ TEST_P(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
   slider->setProcent(75);  // knob at 222.75
   layer->addChild(slider);
 
-  auto names = Create<Names>();
-  names->_x(40);
-  names->_y(120);
-  for (uint32_t c : {0xFF2060C0u, 0xFF20A040u, 0xFFC02020u, 0xFF808000u}) names->Row(c);
-  names->selectLine(1);  // drawn at half opacity
-  layer->addChild(names);
+  // Two lists of the same names: the left with the second name selected, the right after
+  // its selected name was removed.
+  SRef<Names> lists[2];
+  for (int i = 0; i < 2; ++i) {
+    auto panel = Solid(300, 3 * 38, 0xFF203040);
+    panel->_x(40 + i * 320);
+    panel->_y(120);
+    layer->addChild(panel);
+    lists[i] = Create<Names>();
+    lists[i]->_x(40 + i * 320);
+    lists[i]->_y(120);
+    for (const char* n : {"Ada", "Brann", "Corvin", "Dagny"}) lists[i]->Row(n);
+    lists[i]->selectLine(1);  // drawn at half opacity
+    layer->addChild(lists[i]);
+  }
+  lists[1]->remove(lists[1]->isNumSelect());
 
   const std::string star =
       "<svg xmlns='http://www.w3.org/2000/svg' width='200' height='200'>"
@@ -117,10 +143,17 @@ TEST_P(WidgetsScene, SliderListBoxAndAPageOfTheScroller) {
   auto at = [&](int x, int y) { return frame->getPixel32(x, y) & 0xFFFFFF; };
   EXPECT_EQ(at(40 + 230, 60), 0xFF8000u) << "knob at three quarters";
   EXPECT_EQ(at(40 + 100, 60), 0x606060u) << "track beside it";
-  EXPECT_EQ(at(60, 120 + 15), 0x2060C0u) << "first row";
-  uint32_t dimmed = at(60, 120 + 38 + 15);
-  EXPECT_NEAR(int(dimmed >> 8 & 255), 0x50, 2) << "selected row at half opacity";
-  EXPECT_EQ(at(60, 120 + 3 * 38 + 15), 0u) << "the fourth row is beyond the three shown";
+  EXPECT_EQ(at(40 + 250, 120 + 15), 0x203040u) << "panel beside the first name";
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    double x = 40 + i * 320;
+    EXPECT_GT(CountGrey(*frame, x, 120, 300, 38, 230, 255), 40) << "first name in full white";
+    EXPECT_EQ(CountGrey(*frame, x, 120 + 3 * 38, 300, 38, 100, 255), 0) << "nothing below the three rows shown";
+  }
+  EXPECT_EQ(CountGrey(*frame, 40, 120 + 38, 300, 38, 230, 255), 0) << "the selected name is dimmed";
+  EXPECT_GT(CountGrey(*frame, 40, 120 + 38, 300, 38, 120, 160), 20) << "to half its white over the panel";
+  EXPECT_GT(CountGrey(*frame, 360, 120 + 38, 300, 38, 230, 255), 40) << "the name behind it moved up, not dimmed";
+  EXPECT_GT(CountGrey(*frame, 360, 120 + 2 * 38, 300, 38, 230, 255), 40) << "the fourth name came into view";
   EXPECT_EQ(at(420 + 150, 300 + 100), 0x3050D0u) << "the star of the first page";
   EXPECT_EQ(at(420 + 60, 300 + 5), 0xF0E0A0u) << "page ground";
   EXPECT_EQ(at(420 + 320, 300 + 100), 0u) << "the next page is clipped";

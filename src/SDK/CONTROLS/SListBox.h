@@ -3,17 +3,17 @@
 
 #include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SSprite.h"
+#include "SDK/TEXT/STextField.h"
 
 namespace SDK::CONTROLS {
 
-// A scrolling list of one-line rows with a fixed number shown, a highlighted row under the
-// pointer and one selected row. A subclass makes the rows and decides their looks through
+// A scrolling list of one-line text rows with a fixed number shown, a highlighted row under
+// the pointer and one selected row. A subclass makes the rows and decides their looks through
 // the draw hooks; the box lays them out, tracks the pointer and never frees a row.
 class SListBox : public CORE::SSprite {
   S_CLASS(SListBox, CORE::SSprite, "SDK.CONTROLS")
 
-  // The rows are text fields; any container in design units serves.
-  using Row = CORE::SSprite;
+  using Row = TEXT::STextField;
 
   SListBox(int numVisible, double stepY, double widthBox);
 

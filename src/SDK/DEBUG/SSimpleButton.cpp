@@ -84,10 +84,11 @@ void SSimpleButton::Construct() {
 }
 
 bool SSimpleButton::Contains(double sx, double sy) const {
-  if (!stage()) return false;
+  if (!stage() || !mouseEnabled) return false;
   double gx = 0, gy = 0;
   for (const Node* n = this; n; n = n->parent()) {
     if (!n->visible()) return false;
+    if (n != this && !static_cast<const Container*>(n)->mouseChildren) return false;
     gx += n->x();
     gy += n->y();
   }

@@ -39,6 +39,8 @@ class Node : public Object, public EventDispatcher, public FrameListener {
 
   // Keyboard-focus flags; stored, the desktop runtime has no tab focus.
   bool tabEnabled = false, tabChildren = true, focusRect = true, buttonMode = false, useHandCursor = true;
+  // Whether the node takes pointer input; the layer has no routing, so hit tests read it.
+  bool mouseEnabled = true;
 
   // Draws the node's own content, in its own coordinates.
   virtual void draw(cairo_t*) {}
@@ -72,6 +74,8 @@ class Container : public Node {
   Node* addChild(const SRef<Node>& child);
   void removeChild(Node* child);
   bool contains(const Node* n) const;
+  // Whether the children take pointer input.
+  bool mouseChildren = true;
 
   void draw(cairo_t* cr) override;
 

@@ -47,7 +47,6 @@ class TextView : public Node {
   bool embedFonts = false;
   bool selectable = true;
   bool multiline = false;
-  bool mouseEnabled = true;
   bool input = false;
   // Characters an input field accepts, as ranges ("a-z0-9"); empty accepts all.
   std::string restrict;

@@ -5,6 +5,7 @@
 
 #include "ControlsFixture.h"
 #include "SDK/CONTROLS/SListBox.h"
+#include "SDK/TEXT/SFontManager.h"
 
 using namespace SDK::CONTROLS;
 using controls_test::ControlsTest;
@@ -13,16 +14,34 @@ using platform::SRef;
 
 namespace {
 
-// The player list's shape: rows of 38 units, five shown, 375 wide.
+using SDK::TEXT::STextField;
+
+// The player list's shape: name rows of 38 units in a font of 45, five shown, 375 wide. Like
+// the player list it frees its own rows when it clears.
 class Rows : public SListBox {
  public:
   Rows() : SListBox(5, 38, 375) {}
   void Add(int count) {
-    for (int i = 0; i < count; ++i) add(Create<SDK::CORE::SSprite>());
+    for (int i = 0; i < count; ++i) {
+      auto f = Create<STextField>(std::string("arial"), 45, 0xFFFFFF);
+      f->_text("Player " + std::to_string(getCount()));
+      add(f);
+    }
   }
-  SRef<SDK::CORE::SSprite> row(int i) const { return iList[size_t(i)]; }
+  SRef<STextField> row(int i) const { return iList[size_t(i)]; }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> r;
+    for (auto& f : iList) r.push_back(f->_text());
+    return r;
+  }
+  void Clear() override {
+    if (freeRowsOnClear)
+      for (auto& f : iList) f->Free();
+    SListBox::Clear();
+  }
   std::vector<std::string> draws;
   bool customLooks = false;
+  bool freeRowsOnClear = false;
 
  protected:
   void drawLight(int n) override {
@@ -41,6 +60,10 @@ class Rows : public SListBox {
 
 class ListBoxTest : public ControlsTest {
  protected:
+  void TearDown() override {
+    ControlsTest::TearDown();
+    SDK::TEXT::SFontManager::ResetForTests();
+  }
   SRef<Rows> Make(int rows) {
     auto b = Create<Rows>();
     b->_x(100);
@@ -123,26 +146,35 @@ TEST_F(ListBoxTest, SelectingDrawsEveryRowOnceAndTheSelectedRowNotAgain) {
 }
 
 TEST_F(ListBoxTest, RemovingTheSelectedRowLeavesNoSelection) {
-  auto b = Make(4);
-  auto second = b->row(2);
-  b->selectLine(1);
+  auto b = Make(7);
+  b->setScroll(1);
+  Press(150, 100 + 0.5 * 38);  // the player's touch on the first row shown
+  Release(150, 100 + 0.5 * 38);
+  ASSERT_EQ(b->isNumSelect(), 1);
   b->remove(-1);
-  b->remove(4);
-  EXPECT_EQ(b->getCount(), 4);
+  b->remove(7);
+  EXPECT_EQ(b->getCount(), 7);
   auto removed = b->row(1);
-  b->remove(1);
+  b->remove(b->isNumSelect());
   EXPECT_EQ(b->isNumSelect(), -1);
   EXPECT_EQ(removed->parent(), nullptr);
   EXPECT_FALSE(removed->IsReleased()) << "the box never frees a row";
-  EXPECT_EQ(b->row(1), second);
-  EXPECT_DOUBLE_EQ(second->_y(), 38) << "the rows behind move up";
+  EXPECT_EQ(b->Names(), (std::vector<std::string>{"Player 0", "Player 2", "Player 3", "Player 4", "Player 5", "Player 6"}));
+  EXPECT_DOUBLE_EQ(b->row(1)->_y(), 0) << "the rows behind move up";
+  EXPECT_TRUE(b->row(5)->visible()) << "the sixth name comes into view";
+  EXPECT_DOUBLE_EQ(b->row(5)->_y(), 4 * 38);
+  b->remove(-1);  // the delete button again, with nothing selected
+  EXPECT_EQ(b->getCount(), 6);
   b->selectLine(1);
   EXPECT_EQ(b->isNumSelect(), 1);
-  EXPECT_DOUBLE_EQ(second->_alpha(), 0.5);
+  EXPECT_EQ(b->row(1)->_text(), "Player 2");
+  EXPECT_DOUBLE_EQ(b->row(1)->_alpha(), 0.5);
+  removed->Free();
 }
 
 TEST_F(ListBoxTest, ClearReturnsToTheStartAndNewRowsKeepTheirLook) {
   auto b = Make(3);
+  b->freeRowsOnClear = true;
   b->setScroll(1);
   b->selectLine(0);
   auto old = b->row(0);
@@ -152,6 +184,7 @@ TEST_F(ListBoxTest, ClearReturnsToTheStartAndNewRowsKeepTheirLook) {
   EXPECT_EQ(b->isNumSelect(), -1);
   EXPECT_EQ(b->numLight(), -1);
   EXPECT_EQ(old->parent(), nullptr);
+  EXPECT_TRUE(old->IsReleased()) << "the subclass frees what it made";
   b->draws.clear();
   b->Add(2);
   EXPECT_TRUE(b->draws.empty());

@@ -5,6 +5,7 @@
 
 #include "SDK/DEBUG/SSimpleButton.h"
 #include "SDK/DEBUG/SSimpleTextField.h"
+#include "SDK/DISPLAY/SSpriteUtil.h"
 #include "ShellFixture.h"
 
 using namespace SDK::DEBUG;
@@ -58,6 +59,22 @@ TEST_F(DevWidgetsTest, ButtonWithoutArgumentPassesItselfAndDisabledCallsNothing)
   withArg->_y(200);
   Click(150, 210);
   EXPECT_EQ(std::get<int>(calls.back()), 7);
+}
+
+TEST_F(DevWidgetsTest, PointerFlagsOfTheTreeSwitchButtonsOffAndOn) {
+  auto panel = Create<platform::classic::Container>();
+  fp->stage().addChild(panel);
+  auto b = Button("Apply");
+  panel->addChild(b);
+  SDK::DISPLAY::SSpriteUtil::MouseEnableAll(panel.get(), false);
+  Click(150, 110);
+  EXPECT_TRUE(calls.empty());
+  SDK::DISPLAY::SSpriteUtil::MouseEnableAll(panel.get(), true);
+  Click(150, 110);
+  EXPECT_EQ(calls.size(), 1u);
+  panel->mouseChildren = false;  // a parent that keeps the pointer to itself
+  Click(150, 110);
+  EXPECT_EQ(calls.size(), 1u);
 }
 
 TEST_F(DevWidgetsTest, RepeatCallsAtThePressThenEveryDelayUntilAnyRelease) {

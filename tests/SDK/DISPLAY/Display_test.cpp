@@ -1,7 +1,9 @@
 #include <cairo.h>
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
+#include <vector>
 
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/DISPLAY/SScaleUtil.h"
@@ -179,6 +181,104 @@ TEST(SpriteUtil, RemoveAllDisplayEmptiesAndDetachesContainersBelow) {
   SSpriteUtil::RemoveAllDisplay(parent.get(), true);
   EXPECT_EQ(root->numChildren(), 0);
   SSpriteUtil::RemoveAllDisplay(nullptr, true);
+}
+
+TEST(SpriteUtil, MouseEnableAllSetsEveryFlagBelowTheParentOnly) {
+  using platform::classic::Container;
+  auto parent = Create<Container>();
+  auto sub = Create<Container>();
+  auto leaf = Create<Box>(0, 0, 1, 1, 0), subLeaf = Create<Box>(0, 0, 1, 1, 0);
+  parent->addChild(leaf);
+  parent->addChild(sub);
+  sub->addChild(subLeaf);
+  SSpriteUtil::MouseEnableAll(parent.get(), false);
+  EXPECT_TRUE(parent->mouseEnabled && parent->mouseChildren) << "the parent's own flags stay";
+  EXPECT_FALSE(leaf->mouseEnabled || sub->mouseEnabled || sub->mouseChildren || subLeaf->mouseEnabled);
+  SSpriteUtil::MouseEnableAll(parent.get(), true);
+  EXPECT_TRUE(leaf->mouseEnabled && sub->mouseEnabled && sub->mouseChildren && subLeaf->mouseEnabled);
+  SSpriteUtil::MouseEnableAll(nullptr, false);
+}
+
+using platform::classic::Clip;
+
+std::map<const Clip*, std::string> gClipNames;
+
+// A clip of two frames, the first showing `first`.
+SRef<Clip> Clip2(const std::string& name, std::vector<SRef<platform::classic::Node>> first = {}) {
+  auto c = Create<Clip>(std::vector<Clip::Frame>{std::move(first), {}});
+  gClipNames[c.get()] = name;
+  return c;
+}
+
+std::string Names(const std::vector<SRef<Clip>>& list) {
+  std::string r;
+  for (auto& c : list) r += gClipNames[c.get()];
+  return r;
+}
+
+TEST(SpriteUtil, CollectFrameClipsListsNestedClipsDepthFirstAndNoneTwice) {
+  // R (two frames) shows A, which holds B; a one-frame clip O holds C; a plain container
+  // holds D; a box is no clip.
+  auto b = Clip2("B");
+  auto a = Clip2("A", {b});
+  auto c = Clip2("C");
+  auto one = Create<Clip>(std::vector<Clip::Frame>{{c}});
+  auto d = Clip2("D");
+  auto plain = Create<platform::classic::Container>();
+  plain->addChild(d);
+  auto r = Clip2("R", {a, one, plain, Create<Box>(0, 0, 1, 1, 0)});
+
+  std::vector<SRef<Clip>> symbol;
+  SSpriteUtil::CollectFrameClips(symbol, r.get(), false);
+  EXPECT_EQ(Names(symbol), "ABCD");
+
+  std::vector<SRef<Clip>> withRoot;
+  SSpriteUtil::CollectFrameClips(withRoot, r.get());
+  EXPECT_EQ(Names(withRoot), "ABCDR");
+  SSpriteUtil::CollectFrameClips(withRoot, r.get());
+  EXPECT_EQ(Names(withRoot), "ABCDR") << "a second walk lists nothing again";
+
+  std::vector<SRef<Clip>> none;
+  SSpriteUtil::CollectFrameClips(none, one.get());  // a one-frame root is not listed
+  EXPECT_EQ(Names(none), "C");
+  SSpriteUtil::CollectFrameClips(none, nullptr);
+  EXPECT_EQ(none.size(), 1u);
+}
+
+TEST(SpriteUtil, CollectedClipsAdvancedBeforeEachFrameMoveTheNestedAnimation) {
+  // A symbol of three frames whose nested clip blinks red and blue; the symbol is drawn the
+  // way the asset libraries draw frame lists.
+  auto blink = Create<Clip>(std::vector<Clip::Frame>{{Create<Box>(0, 0, 4, 4, 0xFF0000)}, {Create<Box>(0, 0, 4, 4, 0x0000FF)}});
+  auto frame = Create<platform::classic::Container>();
+  frame->addChild(blink);
+  auto symbol = Create<Clip>(std::vector<Clip::Frame>{{frame}, {frame}, {frame}});
+  platform::Point origin{0, 0};
+  platform::Rect size{0, 0, 4, 4};
+  std::vector<uint32_t> colours;
+  for (int f = 1; f <= symbol->totalFrames(); ++f) {
+    symbol->gotoAndStop(f);
+    std::vector<SRef<Clip>> clips;
+    SSpriteUtil::CollectFrameClips(clips, symbol.get(), false);
+    for (auto& c : clips) c->nextFrame();
+    auto bmp = SBitmapUtil::SpriteToBitmapData(symbol.get(), 0, nullptr, true, 0, 1, &origin, &size);
+    colours.push_back(bmp->getPixel32(1, 1));
+  }
+  EXPECT_EQ(colours, (std::vector<uint32_t>{0xFF0000FF, 0xFFFF0000, 0xFF0000FF})) << "the nested clip wraps to its frame 1";
+}
+
+TEST(ClassicClip, FramesSwapTheChildrenAndHoldToTheTimeline) {
+  auto shared = Create<Box>(0, 0, 1, 1, 0), only1 = Create<Box>(0, 0, 1, 1, 0), only2 = Create<Box>(0, 0, 1, 1, 0);
+  auto clip = Create<Clip>(std::vector<Clip::Frame>{{shared, only1}, {only2, shared}});
+  EXPECT_EQ(clip->currentFrame(), 1);
+  EXPECT_EQ(clip->children(), (std::vector<SRef<platform::classic::Node>>{shared, only1}));
+  clip->nextFrame();
+  EXPECT_EQ(clip->children(), (std::vector<SRef<platform::classic::Node>>{only2, shared})) << "in the frame's order";
+  EXPECT_EQ(only1->parent(), nullptr);
+  clip->gotoAndStop(9);
+  EXPECT_EQ(clip->currentFrame(), 2);
+  clip->gotoAndStop(-3);
+  EXPECT_EQ(clip->currentFrame(), 1);
+  EXPECT_EQ(Create<Clip>()->totalFrames(), 1) << "no frames is one empty frame";
 }
 
 const char kArt[] =
