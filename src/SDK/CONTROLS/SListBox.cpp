@@ -43,7 +43,8 @@ void SListBox::remove(int n) {
   auto row = iList[size_t(n)];
   if (row->parent() == this) removeChild(row.get());
   iList.erase(iList.begin() + n);
-  LayOut();
+  // A list scrolled to its end would otherwise show an empty slot while a row hides above.
+  scrollList(0);
 }
 
 void SListBox::scrollList(int ds) {

@@ -59,7 +59,9 @@ void SSlider::setValue(double aValue) {
   double before = iValue;
   SProgressBar::setValue(aValue);
   if (imgSlider) PlaceKnob(iStart + (iEnd - iStart) * iValue / 100);
-  if (iValue != before && funcChange) funcChange(this);
+  if (iValue == before || !funcChange) return;
+  auto fn = funcChange;  // the callback may free the slider, which drops funcChange
+  fn(this);
 }
 
 void SSlider::Free() {

@@ -23,7 +23,9 @@ using platform::classic::TextView;
 platform::SRef<SLoger> SLoger::sInstance;
 
 namespace {
-constexpr int KEY_CONSOLE = 192;
+// The console key is the backquote: 192 in the key codes of touch runtimes; the desktop
+// platform passes the key's own character.
+constexpr int KEY_CONSOLE = 192, KEY_CONSOLE_DESKTOP = '`';
 
 // The backdrop: opaque black over the panel, shown at 0.8.
 class Backdrop : public platform::classic::Node {
@@ -137,7 +139,8 @@ void SLoger::Construct() {
                                         platform::WeakCallback(c, [](SLoger* c2, platform::Event&) { c2->EndThumbDrag(); }));
                                   }));
     iKeyDown = st->addEventListener(NativeStage::KEY_DOWN, platform::WeakCallback(this, [](SLoger* c, platform::Event& e) {
-                                      if (static_cast<platform::classic::KeyboardEvent&>(e).keyCode == KEY_CONSOLE) c->Toggle();
+                                      int code = static_cast<platform::classic::KeyboardEvent&>(e).keyCode;
+                                      if (code == KEY_CONSOLE || code == KEY_CONSOLE_DESKTOP) c->Toggle();
                                     }));
     iResize = st->addEventListener(NativeStage::RESIZE,
                                    platform::WeakCallback(this, [](SLoger* c, platform::Event&) { c->Layout(); }));

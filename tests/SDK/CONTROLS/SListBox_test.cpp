@@ -170,6 +170,11 @@ TEST_F(ListBoxTest, RemovingTheSelectedRowLeavesNoSelection) {
   EXPECT_EQ(b->row(1)->_text(), "Player 2");
   EXPECT_DOUBLE_EQ(b->row(1)->_alpha(), 0.5);
   removed->Free();
+
+  b->remove(b->isNumSelect());  // five names left for five slots: the list scrolls back
+  EXPECT_EQ(b->getScroll(), 0);
+  EXPECT_TRUE(b->row(0)->visible());
+  EXPECT_DOUBLE_EQ(b->row(4)->_y(), 4 * 38);
 }
 
 TEST_F(ListBoxTest, ClearReturnsToTheStartAndNewRowsKeepTheirLook) {

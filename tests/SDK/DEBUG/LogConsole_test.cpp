@@ -90,6 +90,8 @@ TEST_F(ConsoleTest, KeyOpensShowsTheLastLinesAndClosingKeepsTheLog) {
   EXPECT_EQ(fp->stage().focus.lock().get(), &fp->stage());
   ClickOn("[LOG]");
   EXPECT_TRUE(SLoger::visible());
+  Key('`');  // the desktop's backquote is the same key
+  EXPECT_FALSE(SLoger::visible());
 }
 
 TEST_F(ConsoleTest, CopyPutsTheWholeLogOnTheClipboard) {

@@ -194,8 +194,9 @@ void SPageSliderBase::OnMouseUp() {
   }
 }
 
+// Both callbacks run from a copy: one that frees the slider drops the slider's own.
 void SPageSliderBase::OnClick() {
-  if (iFuncClick) iFuncClick();
+  if (auto fn = iFuncClick) fn();
 }
 
 void SPageSliderBase::ContinueMovePage() {
@@ -274,7 +275,7 @@ double SPageSliderBase::GetWidth() const { return isVertical ? iPageWidth : iPag
 double SPageSliderBase::GetHeight() const { return isVertical ? iPageHeight * iNumVisible : iPageHeight; }
 
 void SPageSliderBase::DispatchMovePage() {
-  if (iFuncMovePage) iFuncMovePage();
+  if (auto fn = iFuncMovePage) fn();
 }
 
 SPageSliderBase::PageList SPageSliderBase::listDisplay() const {
