@@ -119,3 +119,23 @@ TEST_F(BannerOnShell, DrawsItsTextInTheShadowedFaceCentredOnItsOrigin) {
   EXPECT_EQ(b->parent(), nullptr);
   SDK::TEXT::SFontManager::ResetForTests();
 }
+
+TEST_F(BannerOnShell, ReleasedWithItsWindowBeforeClosingItNeverCallsBack) {
+  StartShell();
+  Outcome run;
+  auto window = platform::Create<SDK::CORE::SSprite>();
+  app->layerWindow()->addChild(window);
+  std::weak_ptr<CMessage> weak;
+  {
+    auto b = Banner(5, run);
+    window->addChild(b);
+    weak = b;
+  }
+  for (int i = 0; i < 10; ++i) fp->Frame(16);
+  window->removeFromParent();
+  window->Free();
+  window.reset();
+  for (int i = 0; i < 100; ++i) fp->Frame(16);
+  EXPECT_EQ(run.callbackFrame, 0);
+  EXPECT_TRUE(weak.expired()) << "the frame list holds no reference to it";
+}
