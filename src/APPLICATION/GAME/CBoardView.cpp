@@ -126,18 +126,17 @@ void CBoardView::MakeLines() {
   }
 }
 
-void CBoardView::MakeSimafor(const CSimafor& aModel) {
-  const CSimafor* s = &aModel;
-  SimaforView v{s, platform::Create<SSprite>(), Centred("rect_green"), Centred("rect_red")};
+void CBoardView::MakeSimafor(const CSimafor& s) {
+  SimaforView v{&s, platform::Create<SSprite>(), Centred("rect_green"), Centred("rect_red")};
   if (auto glow = Centred("rect_glow")) {
     glow->visible(false);
     v.sprite->addChild(glow);
   }
   if (v.green) v.sprite->addChild(v.green);
   if (v.red) v.sprite->addChild(v.red);
-  v.sprite->_x(s->x());
-  v.sprite->_y(s->y());
-  v.sprite->_rotation(s->rotation());
+  v.sprite->_x(s.x());
+  v.sprite->_y(s.y());
+  v.sprite->_rotation(s.rotation());
   v.sprite->mouseEnabled(false);
   iLayerTrain->addChild(v.sprite);
   iSimafors.push_back(std::move(v));

@@ -80,7 +80,7 @@ class CBoardView {
   void InitArt(double aArtScale);
   // Each line's countdown, then its semaphores, line by line.
   void MakeLines();
-  void MakeSimafor(const CSimafor& aModel);
+  void MakeSimafor(const CSimafor& s);
   void SyncCounters();
   void MakeForks();
   void SyncCar(const CVagon& aCar, bool aEngine);
