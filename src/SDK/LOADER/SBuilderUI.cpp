@@ -24,6 +24,20 @@ namespace {
 std::string Attr(const pugi::xml_node& n, const char* name, const std::string& def = "") {
   return SObjectUtils::GetProperty(n, std::string("@") + name, def);
 }
+
+// Text sizes and boxes from a layout are held to a usable range before a glyph sheet or a
+// shrink-to-fit pass is sized from them; a value that is no number takes the default.
+constexpr double MAX_TEXT_SIZE = 1000, MAX_TEXT_BOX = 100000;
+int TextSize(const pugi::xml_node& n, int def) {
+  double v = SObjectUtils::GetProperty(n, "@size", double(def));
+  if (!std::isfinite(v)) v = def;
+  return int(std::clamp(std::trunc(v), 1.0, MAX_TEXT_SIZE));
+}
+double Extent(const pugi::xml_node& n, const char* name, double def, double max) {
+  double v = SObjectUtils::GetProperty(n, std::string("@") + name, def);
+  if (!std::isfinite(v)) v = def;
+  return std::clamp(v, -max, max);
+}
 }  // namespace
 
 std::map<std::string, SBuilderUI::Maker>& SBuilderUI::Makers() {
@@ -127,10 +141,10 @@ platform::SRef<platform::Object> SBuilderUI::MakeButton(SDK::CORE::SWindow& aWnd
   pugi::xml_node out = aItem.child("out");
   const std::string font = Attr(aItem, "font"), textId = Attr(aItem, "textId");
   if (font.empty() && textId.empty() && Attr(out, "font").empty() && Attr(out, "textId").empty()) return button;
-  const int size = SObjectUtils::GetInt(aItem, "@size", 14);
+  const int size = TextSize(aItem, 14);
   const int color = SObjectUtils::GetInt(aItem, "@color", 0);
   const bool bold = SObjectUtils::GetProperty(aItem, "@bold", false);
-  const double dx = SObjectUtils::GetProperty(aItem, "@dx", 0.0), dy = SObjectUtils::GetProperty(aItem, "@dy", 0.0);
+  const double dx = Extent(aItem, "dx", 0, MAX_TEXT_BOX), dy = Extent(aItem, "dy", 0, MAX_TEXT_BOX);
   std::vector<std::string> fonts;
   std::vector<int> sizes;
   std::vector<uint32_t> colors;
@@ -139,12 +153,11 @@ platform::SRef<platform::Object> SBuilderUI::MakeButton(SDK::CORE::SWindow& aWnd
   for (const char* state : kStates) {
     pugi::xml_node c = aItem.child(state);
     fonts.push_back(SObjectUtils::GetProperty(c, "@font", font));
-    sizes.push_back(SObjectUtils::GetInt(c, "@size", size));
+    sizes.push_back(TextSize(c, size));
     colors.push_back(uint32_t(SObjectUtils::GetInt(c, "@color", color)));
     bolds.push_back(SObjectUtils::GetProperty(c, "@bold", bold));
-    double cdx = SObjectUtils::GetProperty(c, "@dx", dx), cdy = SObjectUtils::GetProperty(c, "@dy", dy);
-    dxs.push_back(std::isfinite(cdx) ? cdx : 0);
-    dys.push_back(std::isfinite(cdy) ? cdy : 0);
+    dxs.push_back(Extent(c, "dx", dx, MAX_TEXT_BOX));
+    dys.push_back(Extent(c, "dy", dy, MAX_TEXT_BOX));
   }
   button->InitTextField(fonts, sizes, colors, dxs, dys, ConvertAlign(Attr(aItem, "align", "center")), 0.9, bolds);
   if (!textId.empty()) button->_caption(SDK::TEXT::SStrings::getString(textId));
@@ -153,15 +166,12 @@ platform::SRef<platform::Object> SBuilderUI::MakeButton(SDK::CORE::SWindow& aWnd
 
 platform::SRef<platform::Object> SBuilderUI::MakeTextField(SDK::CORE::SWindow&, const pugi::xml_node& aItem) {
   using SDK::TEXT::STextField;
-  auto num = [&](const char* name) {
-    double v = SObjectUtils::GetProperty(aItem, std::string("@") + name, 0.0);
-    return std::isfinite(v) ? v : 0.0;
-  };
-  const double autosize = num("autosize");
+  const double autosize = Extent(aItem, "autosize", 0, MAX_TEXT_BOX);
   auto field = platform::Create<STextField>(
-      Attr(aItem, "font"), SObjectUtils::GetInt(aItem, "@size", 14), uint32_t(SObjectUtils::GetInt(aItem, "@color", 0)),
-      ConvertAlign(Attr(aItem, "align", "center")), num("width"), ConvertTextfieldType(Attr(aItem, "mode", "dynamic")),
-      num("height"), autosize > 0, autosize);
+      Attr(aItem, "font"), TextSize(aItem, 14), uint32_t(SObjectUtils::GetInt(aItem, "@color", 0)),
+      ConvertAlign(Attr(aItem, "align", "center")), std::max(0.0, Extent(aItem, "width", 0, MAX_TEXT_BOX)),
+      ConvertTextfieldType(Attr(aItem, "mode", "dynamic")), std::max(0.0, Extent(aItem, "height", 0, MAX_TEXT_BOX)),
+      autosize > 0, autosize);
   if (SObjectUtils::GetProperty(aItem, "@bold", false)) field->_bold(true);
   if (std::string textId = Attr(aItem, "textId"); !textId.empty()) field->_text(SDK::TEXT::SStrings::getString(textId));
   return field;

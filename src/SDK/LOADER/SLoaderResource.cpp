@@ -29,6 +29,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Platform.h"
 #include "platform/gpu/TextureAtlas.h"
+#include "textureAtlas/DynamicAtlas.h"
 
 namespace SDK::LOADER {
 
@@ -59,6 +60,24 @@ int IntAttr(const pugi::xml_node& n, const char* name, int def) { return SObject
 std::string Lower(std::string s) {
   std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
   return s;
+}
+
+// A generated font's glyph cells grow with its pixel size and with the reach of its filters'
+// blur and shadow distance: each stays within one page side, so a descriptor cannot make the
+// generator allocate beyond a page per glyph.
+bool FontSizesUsable(const pugi::xml_node& aItem, int aFontSize) {
+  const double page = textureAtlas::DynamicAtlas::MAX_PAGE_SIDE, scale = SApplication::SCALE;
+  const double px = std::floor(aFontSize * scale + 0.5);
+  if (!(px >= 1 && px <= page)) return false;
+  auto within = [](const pugi::xml_node& f, const char* name, double max) {
+    std::optional<double> v = platform::NumberAttribute(f, name);
+    return !v || (std::isfinite(*v) && std::abs(*v) <= max);
+  };
+  for (pugi::xml_node f : aItem.children("filter"))
+    if (!within(f, "blurX", 255) || !within(f, "blurY", 255) || !within(f, "quality", 15) ||
+        !within(f, "distance", page / scale))
+      return false;
+  return true;
 }
 
 platform::XmlDoc CopyDoc(const platform::XmlDoc& d) {
@@ -730,6 +749,11 @@ void SLoaderResource::ReadFonts() {
     f.item = item;
     f.marginsX = item.child("marginsX").text().get();
     std::string src = Attr(item, "src");
+    if (!FontSizesUsable(item, f.fontSize)) {
+      SLoger::ERROR("SLoaderResource.ReadFonts -> font [" + f.fontCustomID + "] size " + std::to_string(f.fontSize) +
+                    " or a filter is out of range");
+      continue;
+    }
     if (!f.fontCustomID.empty() && !f.chars.empty() && !src.empty()) {
       f.fromTextField = true;
       f.textField = SResource::instance()->GetRawFromLibrary(src, Attr(item, "path"));

@@ -150,7 +150,7 @@ TEST_F(BuilderTest, TextFieldsAreAlwaysBuiltWithTheirText) {
   auto wnd = platform::Create<PanelWnd>();
   SBuilderUI::BuildUI(wnd.get(), platform::ParseXml(R"(<root>
     <item type="textfield" id="msg" font="F" size="50" color="0x336699" width="600" textId="strHello" bold="1" x="100" y="40"/>
-    <item type="textfield" id="entry" mode="typed" textId="strNone" ui="false"/>
+    <item type="textfield" id="entry" mode="typed" textId="strNone" ui="false" size="1e12" width="nan" autosize="1"/>
   </root>)"));
   ASSERT_TRUE(wnd->msg && wnd->entry);
   EXPECT_EQ(wnd->msg->parent(), wnd.get());
@@ -165,6 +165,7 @@ TEST_F(BuilderTest, TextFieldsAreAlwaysBuiltWithTheirText) {
   EXPECT_EQ(wnd->entry->_text(), "@strNone@");
   EXPECT_EQ(wnd->entry->parent(), nullptr);
   EXPECT_EQ(wnd->entry->_fontName(), "");  // an empty font id is passed on as it is
+  EXPECT_EQ(wnd->entry->_fontSize(), 1000);  // held to a usable size
 }
 
 TEST(SBuilderUIStatics, ImagesNeededByEachKindOfItem) {

@@ -298,6 +298,22 @@ TEST_F(SetLoaderTest, FontsAreMadeOnceEvenWhenTheSetRestartsForItsAtlas) {
   EXPECT_EQ(calls, (std::vector<std::string>{"generate Face 30 0", "union"}));
 }
 
+TEST_F(SetLoaderTest, FontItemsWhoseSizesWouldOutgrowAPageAreRefused) {
+  Descriptor(R"(<root><res id="Z" clear="false">
+    <item type="bitmapFont" generate="true" name="Face" fontCustomID="Huge" fontSize="99999" chars="a"/>
+    <item type="bitmapFont" generate="true" name="Face" fontCustomID="None" fontSize="0" chars="a"/>
+    <item type="bitmapFont" generate="true" name="Face" fontCustomID="Blur" chars="a"><filter type="glow" blurX="1e9"/></item>
+    <item type="bitmapFont" generate="true" name="Face" fontCustomID="Passes" chars="a"><filter type="glow" quality="1e12"/></item>
+    <item type="bitmapFont" generate="true" name="Face" fontCustomID="Far" chars="a"><filter type="shadow" distance="-1e300"/></item>
+    <item type="bitmapFont" generate="true" name="Face" fontCustomID="Fine" fontSize="40" chars="a"><filter type="shadow" distance="7" blurX="5"/></item>
+  </res></root>)");
+  auto z = Load("Z");
+  Pump(z);
+  ASSERT_TRUE(z->done);
+  EXPECT_EQ(calls, (std::vector<std::string>{"generate Fine 40 0", "union"}));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SLoaderResource.ReadFonts -> font [Huge] size 99999 or a filter is out of range"));
+}
+
 TEST_F(SetLoaderTest, FontsReachTheFontRegistryAlsoFromASetThatRestartsForItsAtlas) {
   using SDK::TEXT::SFontManager;
   SFontManager::ResetForTests();
