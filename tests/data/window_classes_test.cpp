@@ -13,6 +13,7 @@
 #include "SDK/LOADER/SPackagedFiles.h"
 #include "SDK/LOADER/SResource.h"
 #include "SDK/TEXT/SFontManager.h"
+#include "SDK/TEXT/SStrings.h"
 #include "SDK/TEXT/STextField.h"
 #include "ShellFixture.h"
 
@@ -52,12 +53,16 @@ class WindowByClass : public testing_support::ShellTest {
  protected:
   void SetUp() override {
     SDK::TEXT::SFontManager::ResetForTests();
+    SDK::TEXT::SStrings::ResetForTests();
     auto exe = std::filesystem::read_symlink("/proc/self/exe");
     SDK::LOADER::SPackagedFiles::SetAppFolder((exe.parent_path().parent_path() / "data").string());
     StartShell();
     SDK::CORE::SApplication::RENDER = "gpu";
   }
-  void TearDown() override { SDK::TEXT::SFontManager::ResetForTests(); }
+  void TearDown() override {
+    SDK::TEXT::SFontManager::ResetForTests();
+    SDK::TEXT::SStrings::ResetForTests();
+  }
   // Opens a window by its class name and runs frames until its layout is built.
   platform::SRef<SDK::CORE::SWindow> Open(const std::string& name) {
     const platform::ClassInfo* cls = FindWindowClass("APPLICATION.WINDOW::" + name);
@@ -74,6 +79,7 @@ TEST_F(WindowByClass, TheMainMenuOpensWithItsAtlasFontsButtonsAndTextFields) {
   ASSERT_TRUE(started && SResource::instance()->manager().resourceXML());
   ASSERT_TRUE(Open("CWndAssets1"));
   ASSERT_TRUE(Open("CWndAssets2"));
+  EXPECT_EQ(SDK::TEXT::SStrings::getString("strLevelComplete"), "Level Complete!");
   auto menu = Open("CWndMenu");
   ASSERT_TRUE(menu);
   int images = 0, buttons = 0, fields = 0;
