@@ -1,32 +1,36 @@
 // Generator of the easing tables of STransit.
 //
-// Reads nothing: its input is the three tables given in full (LINEAR,
-// EASE_IN_SINE, EASE_OUT_SINE), copied below. It writes to standard output the C++ table
-// data that src/SDK/ANIMATORS/STransit.cpp includes (STransit_tables.inc).
+// Reads nothing: its input is the three literal tables below (LINEAR, EASE_IN_SINE,
+// EASE_OUT_SINE), the only place besides the generated file that holds them. It writes to
+// standard output the C++ table data that src/SDK/ANIMATORS/STransit.cpp includes
+// (STransit_tables.inc).
 //
 // How the sample instants are found. Each of the 41 curve tables of 122 samples is a curve
-// evaluated at one shared list of instants t0 ... t121 and rounded to three decimals. The
-// Part gives only the instants rounded (LINEAR), and evaluating the sine curves at those
-// rounded values does not give back the two sine tables to the last digit. So each instant is
-// pinned down from all three given tables: sample i of LINEAR says t lies within 0.0005 of it,
+// evaluated at one shared list of instants t0 ... t121 and rounded to three decimals. LINEAR
+// holds only the instants rounded, and evaluating the sine curves at those rounded values
+// does not give back the two sine tables to the last digit. So each instant is pinned down
+// from all three literal tables: sample i of LINEAR says t lies within 0.0005 of it,
 // sample i of EASE_IN_SINE says 1 - cos(pi t / 2) does, and sample i of EASE_OUT_SINE says
 // sin(pi t / 2) does. Each gives an interval of t; their intersection holds the true instant,
 // and its midpoint is taken. Evaluating the two sine curves at that instant and rounding
-// reproduces both given tables exactly (checked below), and so does rounding the instant.
+// reproduces both literal tables exactly (checked below), and so does rounding the instant.
 //
 // The other curves are evaluated at the derived instants and rounded to three decimals;
 // sample 0 is 0 and sample 121 exactly 1 in every table of 122 samples. The three wobbles
 // follow the rules from EASE_OUT_ELASTIC and from the damped sine of EASE_OUT_ELASTIC3.
 //
-// Build and run (not part of the CMake build):
-//   g++ -std=c++20 -O2 -Wall -Wextra tools/easing_gen/easing_gen.cpp -o /tmp/easing_gen
-//   /tmp/easing_gen > src/SDK/ANIMATORS/STransit_tables.inc
-// The program exits non-zero, writing nothing, when a check fails.
+// Build and run (CMake target easing_gen, option TOLVARAN_EASING_GEN):
+//   build/easing_gen > src/SDK/ANIMATORS/STransit_tables.inc
+//   build/easing_gen --check src/SDK/ANIMATORS/STransit_tables.inc   (the test easing_tables)
+// The program exits non-zero, writing nothing, when a check fails; --check exits non-zero when
+// the file differs from what it would write.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -35,7 +39,7 @@ namespace {
 constexpr double PI = 3.141592653589793;
 constexpr int N = 122;
 
-// The three tables as given, in full.
+// The three literal tables.
 const double GIVEN_LINEAR[N] = {
     0,     0.022, 0.031, 0.036, 0.042, 0.047, 0.052, 0.057, 0.062, 0.072, 0.077, 0.087, 0.097, 0.102,
     0.113, 0.123, 0.128, 0.138, 0.144, 0.154, 0.164, 0.169, 0.18,  0.185, 0.195, 0.205, 0.212, 0.221,
@@ -190,11 +194,11 @@ struct Table {
 
 // ---- instants ----
 
-// Samples stated for curve tables it does not give in full: the first samples
+// Fixed samples of the computed curve tables: the first samples
 // and the lowest sample of EASE_OUT_ELASTIC2 (sample k of it is sample k + 9 of
 // EASE_OUT_ELASTIC minus 1, times 1.5 for k up to 18), the highest of EASE_OUT_ELASTIC, the
 // lowest of EASE_IN_ELASTIC and the two extremes of EASE_IN_OUT_ELASTIC. The instants are
-// chosen so that these come out as stated too.
+// chosen so that these come out exactly too.
 struct Anchor {
   int index;
   Curve f;
@@ -218,16 +222,16 @@ std::vector<double> DeriveInstants() {
   const auto anchors = Anchors();
   for (int i = 1; i < N - 1; ++i) {
     double lo = GIVEN_LINEAR[i] - h, hi = GIVEN_LINEAR[i] + h;
-    // 1 - cos(pi t / 2) within h of the given sample.
+    // 1 - cos(pi t / 2) within h of the literal sample.
     double a = std::clamp(GIVEN_IN_SINE[i] - h, 0.0, 1.0), b = std::clamp(GIVEN_IN_SINE[i] + h, 0.0, 1.0);
     lo = std::max(lo, 2 / PI * std::acos(1 - a));
     hi = std::min(hi, 2 / PI * std::acos(1 - b));
-    // sin(pi t / 2) within h of the given sample.
+    // sin(pi t / 2) within h of the literal sample.
     a = std::clamp(GIVEN_OUT_SINE[i] - h, 0.0, 1.0), b = std::clamp(GIVEN_OUT_SINE[i] + h, 0.0, 1.0);
     lo = std::max(lo, 2 / PI * std::asin(a));
     hi = std::min(hi, 2 / PI * std::asin(b));
-    if (!(lo < hi)) Fail("no instant fits sample " + std::to_string(i) + " of the three given tables");
-    // Within that interval, the instants at which every table, given or stated, rounds to its
+    if (!(lo < hi)) Fail("no instant fits sample " + std::to_string(i) + " of the three literal tables");
+    // Within that interval, the instants at which every literal table and fixed sample rounds to its
     // sample; the middle of them is taken.
     auto fits = [&](double x) {
       if (Units(x, 3) != Units(GIVEN_LINEAR[i], 3) ||
@@ -273,7 +277,7 @@ const Table& Find(const std::vector<Table>& all, const std::string& name) {
   Fail("no table " + name);
 }
 
-// ---- checks of the stated table properties ----
+// ---- checks of the table properties ----
 
 void Expect(bool ok, const std::string& what) {
   if (!ok) Fail("check failed: " + what);
@@ -291,7 +295,14 @@ void CheckExtremes(const std::vector<Table>& all, const std::string& name, long 
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  const char* checkFile = nullptr;
+  if (argc == 3 && std::string(argv[1]) == "--check") {
+    checkFile = argv[2];
+  } else if (argc != 1) {
+    std::fprintf(stderr, "usage: easing_gen [--check FILE]\n");
+    return 2;
+  }
   std::vector<double> t = DeriveInstants();
   std::vector<Table> all;
   all.push_back(GivenTable("LINEAR", GIVEN_LINEAR));
@@ -301,7 +312,7 @@ int main() {
     if (fam.name == "SINE") {
       all.push_back(GivenTable("EASE_IN_SINE", GIVEN_IN_SINE));
       all.push_back(GivenTable("EASE_OUT_SINE", GIVEN_OUT_SINE));
-      // The derived instants reproduce the two given sine tables.
+      // The derived instants reproduce the two literal sine tables.
       Expect(CurveTable("x", fam.in, t).units == all[1].units, "EASE_IN_SINE reproduced");
       Expect(CurveTable("x", fam.out, t).units == all[2].units, "EASE_OUT_SINE reproduced");
     } else {
@@ -336,7 +347,7 @@ int main() {
     all.push_back(CurveTable("EASE_OUT_IN_" + fam.name, outIn, t));
   }
 
-  // The stated properties.
+  // The properties every table must have.
   Expect(all.size() == 44, "44 tables");
   CheckExtremes(all, "EASE_IN_ELASTIC", -373, 104, 0, -1);
   CheckExtremes(all, "EASE_OUT_ELASTIC", 0, -1, 1372, 17);
@@ -364,24 +375,33 @@ int main() {
     Expect(tab.units.back() == (wobble ? 0 : 1000), tab.name + " end");
   }
 
-  std::printf(
-      "// Generated by tools/easing_gen/easing_gen.cpp from the three tables given\n"
-      "// in full. Do not edit by hand: change the generator and run it again.\n"
-      "// Included by STransit.cpp only.\n\n");
+  std::string out =
+      "// Generated by tools/easing_gen/easing_gen.cpp from its three literal tables.\n"
+      "// Do not edit by hand: change the generator and run it again.\n"
+      "// Included by STransit.cpp only.\n\n";
   for (const auto& tab : all) {
-    std::printf("constexpr double k%s[%zu] = {", tab.name.c_str(), tab.units.size());
+    out += "constexpr double k" + tab.name + "[" + std::to_string(tab.units.size()) + "] = {";
     size_t col = 1000;
     for (size_t i = 0; i < tab.units.size(); ++i) {
       std::string v = UnitsText(tab.units[i], tab.digits);
       if (i + 1 < tab.units.size()) v += ",";
       if (col + v.size() + 1 > 100) {
-        std::printf("\n   ");
+        out += "\n   ";
         col = 3;
       }
-      std::printf(" %s", v.c_str());
+      out += " " + v;
       col += v.size() + 1;
     }
-    std::printf("};\n\n");
+    out += "};\n\n";
   }
+  if (checkFile) {
+    std::ifstream in(checkFile, std::ios::binary);
+    if (!in) Fail(std::string("cannot read ") + checkFile);
+    std::ostringstream have;
+    have << in.rdbuf();
+    if (have.str() != out) Fail(std::string(checkFile) + " differs from the generated tables; run easing_gen again");
+    return 0;
+  }
+  std::fwrite(out.data(), 1, out.size(), stdout);
   return 0;
 }

@@ -94,7 +94,7 @@ platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::str
     }
     auto buf = std::make_shared<std::vector<uint8_t>>(size_t(st.size));
     zip_int64_t got = buf->empty() ? 0 : zip_fread(f, buf->data(), st.size);
-    // A second read must find the end: a member longer than its stated size is damaged.
+    // A second read must find the end: a member longer than the size its header gives is damaged.
     uint8_t extra;
     zip_int64_t more = zip_fread(f, &extra, 1);
     zip_fclose(f);
