@@ -255,10 +255,12 @@ void SApplication::ANIMATION_TYPE(int aAnimationType) {
 
 namespace {
 std::shared_ptr<IAnimate> Hold(IAnimate* a) {
-  // Objects on the lists are runtime objects; the list keeps them alive while they are on it.
-  auto* obj = dynamic_cast<platform::Object*>(a);
-  if (!obj) return nullptr;
-  return std::shared_ptr<IAnimate>(obj->shared_from_this(), a);
+  // A runtime object owned by shared pointers is kept alive while it is on a list. Any other
+  // object (not a runtime object, or not yet owned, as inside its constructor) is held
+  // without ownership: its owner keeps it and takes it off the lists before it goes.
+  if (auto* obj = dynamic_cast<platform::Object*>(a))
+    if (auto owner = obj->weak_from_this().lock()) return std::shared_ptr<IAnimate>(owner, a);
+  return std::shared_ptr<IAnimate>(std::shared_ptr<IAnimate>(), a);
 }
 bool Has(const std::vector<std::shared_ptr<IAnimate>>& list, const IAnimate* a) {
   return std::any_of(list.begin(), list.end(), [a](const auto& p) { return p.get() == a; });
@@ -269,9 +271,7 @@ void SApplication::AddAnimate(std::vector<std::shared_ptr<IAnimate>>& list, IAni
   if (!a) return;
   std::erase_if(iListAnimateDeleted, [a](const auto& p) { return p.get() == a; });
   if (Has(list, a)) return;
-  auto held = Hold(a);
-  if (!held) return;
-  list.push_back(std::move(held));
+  list.push_back(Hold(a));
   if (resetClock && list.size() == 1) {
     dr = 1000 / std::max(1, FPS);
     dm = dr * LIMIT_ANIMATE_TIME;
@@ -292,8 +292,7 @@ void SApplication::AddAnimateByRender(IAnimate* a) { AddAnimate(iListAnimateByRe
 
 void SApplication::RemoveAnimate(IAnimate* a) {
   if (!a || Has(iListAnimateDeleted, a)) return;
-  auto held = Hold(a);
-  if (held) iListAnimateDeleted.push_back(std::move(held));
+  iListAnimateDeleted.push_back(Hold(a));
 }
 
 void SApplication::OnEnterFrameAnimate() {

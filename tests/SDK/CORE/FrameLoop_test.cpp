@@ -181,4 +181,41 @@ TEST_F(FrameLoopTest, TheListsKeepTheirObjectsAlive) {
   EXPECT_TRUE(weak.expired());
 }
 
+// Objects the lists cannot own: a plain IAnimate, and a runtime object that puts itself on a
+// list from its constructor, before any shared pointer owns it.
+struct PlainStepper : IAnimate {
+  int steps = 0;
+  void OnEnterFrame() override { ++steps; }
+};
+struct SelfAdding : platform::Object, IAnimate {
+  int steps = 0;
+  SApplication* app;
+  explicit SelfAdding(SApplication* a) : app(a) { app->AddAnimateByRender(this); }
+  void OnEnterFrame() override { ++steps; }
+};
+
+TEST_F(FrameLoopTest, ObjectsTheListsCannotOwnAreSteppedAndRemovedWithoutOwnership) {
+  PlainStepper plain;
+  struct : platform::Object, IAnimate {  // a runtime object no shared pointer owns
+    int steps = 0;
+    void OnEnterFrame() override { ++steps; }
+  } onStack;
+  app->AddAnimateByTimer(&plain);
+  app->AddAnimateByRender(&onStack);
+  auto self = platform::Create<SelfAdding>(app.get());
+  fp->Frame(16);
+  EXPECT_EQ(plain.steps, 1);
+  EXPECT_EQ(onStack.steps, 1);
+  EXPECT_EQ(self->steps, 1);
+  EXPECT_EQ(self.use_count(), 1);  // held without ownership
+  app->RemoveAnimate(&plain);
+  app->RemoveAnimate(&onStack);
+  app->RemoveAnimate(self.get());
+  fp->Frame(16);
+  EXPECT_EQ(plain.steps, 1);
+  EXPECT_EQ(onStack.steps, 1);
+  EXPECT_EQ(self->steps, 1);
+  EXPECT_FALSE(app->hasEventListener(platform::classic::ENTER_FRAME));
+}
+
 }  // namespace
