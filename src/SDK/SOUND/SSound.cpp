@@ -13,7 +13,10 @@ using SDK::DEBUG::SLoger;
 
 // ---- QSoundSimple ----
 
-double QSoundSimple::FullVolume() const { return iSound ? iSound->_volume() * iSound->_maxVolume() : 0; }
+double QSoundSimple::FullVolume() const {
+  auto sound = iSound.lock();
+  return sound ? sound->_volume() * sound->_maxVolume() : 0;
+}
 
 void QSoundSimple::ApplyVolume() {
   if (iSoundChannel) iSoundChannel->SetVolume(iVolumeEffect);
@@ -29,7 +32,8 @@ void QSoundSimple::Animate(bool on) {
 }
 
 void QSoundSimple::StartChannel(double aPosition, int aPlays, bool aContinueOnComplete) {
-  iSoundChannel = iSound && iSound->_sound() ? iSound->_sound()->Play(aPosition, aPlays, iVolumeEffect) : nullptr;
+  auto sound = iSound.lock();
+  iSoundChannel = sound && sound->_sound() ? sound->_sound()->Play(aPosition, aPlays, iVolumeEffect) : nullptr;
   iTimePlay = platform::Platform::Now();
   if (iSoundChannel)
     iSoundChannel->SetOnComplete(
@@ -60,8 +64,9 @@ void QSoundSimple::Play(double aPosition, int aLoop, bool aEffect) {
 }
 
 void QSoundSimple::OnEnterFrame() {
-  if (isPause || !iSound) return;
-  double step = SPEED_VOLUME * iSound->_maxVolume();
+  auto sound = iSound.lock();
+  if (isPause || !sound) return;
+  double step = SPEED_VOLUME * sound->_maxVolume();
   if (iState == STATE_START) {
     iVolumeEffect += step;
     double full = FullVolume();
@@ -96,7 +101,7 @@ void QSoundSimple::Stop(bool aEffect) {
 
 void QSoundSimple::End() {
   auto keep = Self<QSoundSimple>();  // the sound's list may hold the last reference
-  if (iSound) iSound->SoundComplete(this);
+  if (auto sound = iSound.lock()) sound->SoundComplete(this);
   if (iSoundChannel) {
     iSoundChannel->SetOnComplete(nullptr);
     iSoundChannel->Stop();
@@ -117,9 +122,10 @@ void QSoundSimple::Pause() {
     iSoundChannel->Stop();
     iSoundChannel.reset();
   }
-  if (iLoop > 1 && iSound && iSound->_sound()) {
+  auto sound = iSound.lock();
+  if (iLoop > 1 && sound && sound->_sound()) {
     // Take off the plays that have finished since the channel started.
-    double length = iSound->_sound()->length();
+    double length = sound->_sound()->length();
     int elapsed = platform::Platform::Now() - iTimePlay;
     int done = 0;  // a sound without length has finished no play
     if (length > 0) {

@@ -47,7 +47,8 @@ class QSoundSimple : public platform::Object, public SDK::CORE::IAnimate {
   void ApplyVolume();
   double FullVolume() const;
 
-  platform::SRef<SSound> iSound;  // dropped when the play ends
+  // The sound owns its plays: held weakly, so that the two do not keep each other alive.
+  platform::SWeak<SSound> iSound;
   double iVolumeEffect = 0;
   platform::SRef<platform::AudioChannel> iSoundChannel;
   int iState = STATE_NONE;
