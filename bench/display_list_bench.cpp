@@ -4,16 +4,17 @@
 // Both sides draw the same frame: N 16x16 sprites of four textures, grouped by texture (four
 // batches); clear, draw, present. Three scenes: still (nothing moves), quarter (every fourth
 // sprite moves and turns each frame) and all (every sprite does).
-// The direct side keeps precomputed vertices for the still sprites and, for the moving ones,
-// does the same per-frame transform math the display list does (rotation and position to
-// corners). The display list side updates the Images and calls Renderer::render on the stage.
+// The display list side updates the Images and calls Renderer::render on the stage; the
+// direct side draws with SDL_RenderGeometry from vertices it keeps itself.
 //
 // Runs on whatever video driver the environment selects; SDL_VIDEODRIVER defaults to
 // offscreen here.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -21,6 +22,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchMain.h"
 #include "platform/gpu/Image.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/gpu/Stage.h"
@@ -96,123 +98,179 @@ bool Ready(benchmark::State& state, Sdl& sdl) {
 
 using Clock = std::chrono::steady_clock;
 
-// Each frame: clear, [move the sprites, draw them], present. With `drawOnly` only the part in
-// brackets is timed: the CPU side (traversal, vertex math, queueing in SDL) without the
-// rasterising that clear and present run.
-void DisplayList(benchmark::State& state, Scene scene, bool drawOnly) {
-  Sdl& sdl = Sdl::Get();
-  if (!Ready(state, sdl)) return;
-  int n = int(state.range(0));
-  Renderer renderer(sdl.renderer);
-  auto stage = Create<Stage>(W, H);
-  std::vector<SRef<Image>> moving;
-  std::vector<double> movingX0;
-  for (int i = 0; i < n; ++i) {
-    Placement p = Place(i, n, scene);
-    auto img = Create<Image>(sdl.textures[size_t(p.texture)]);
-    img->x(p.x);
-    img->y(p.y);
-    stage->addChild(img);
-    if (p.moving) {
-      moving.push_back(img);
-      movingX0.push_back(p.x);
-    }
-  }
-  long f = 0;
-  for (auto _ : state) {
-    ++f;
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl.renderer);
-    auto t0 = Clock::now();
-    for (size_t k = 0; k < moving.size(); ++k) {
-      moving[k]->x(MoveX(movingX0[k], f));
-      moving[k]->rotation(Turn(f, int(k)));
-    }
-    renderer.render(*stage);
-    auto t1 = Clock::now();
-    SDL_RenderPresent(sdl.renderer);
-    if (drawOnly) state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
-  }
-  state.counters["draw_calls"] = renderer.lastDrawCalls();
-  state.SetItemsProcessed(state.iterations() * n);
+// CPU time of this thread: the drawing work as the processor did it, whatever time the
+// scheduler gave to others meanwhile.
+double ThreadSeconds() {
+  timespec ts;
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-void Direct(benchmark::State& state, Scene scene, bool drawOnly) {
-  Sdl& sdl = Sdl::Get();
-  if (!Ready(state, sdl)) return;
-  int n = int(state.range(0));
+// One side's frame: clear, [move the sprites, draw them], present. The part in brackets is the
+// CPU drawing work (traversal, vertex math, queueing in SDL) without the rasterising that
+// clear and present run, timed in thread CPU time; the whole frame in wall time.
+struct Times {
+  double draw, frame;  // seconds
+};
+
+class ListSide {
+ public:
+  ListSide(Sdl& sdl, int n, Scene scene) : iSdl(sdl), iRenderer(sdl.renderer), iStage(Create<Stage>(W, H)) {
+    for (int i = 0; i < n; ++i) {
+      Placement p = Place(i, n, scene);
+      auto img = Create<Image>(sdl.textures[size_t(p.texture)]);
+      img->x(p.x);
+      img->y(p.y);
+      iStage->addChild(img);
+      if (p.moving) {
+        iMoving.push_back(img);
+        iMovingX0.push_back(p.x);
+      }
+    }
+  }
+  Times Frame(long f) {
+    auto t0 = Clock::now();
+    SDL_SetRenderDrawColor(iSdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(iSdl.renderer);
+    double c1 = ThreadSeconds();
+    for (size_t k = 0; k < iMoving.size(); ++k) {
+      iMoving[k]->x(MoveX(iMovingX0[k], f));
+      iMoving[k]->rotation(Turn(f, int(k)));
+    }
+    iRenderer.render(*iStage);
+    double c2 = ThreadSeconds();
+    SDL_RenderPresent(iSdl.renderer);
+    auto t3 = Clock::now();
+    return {c2 - c1, std::chrono::duration<double>(t3 - t0).count()};
+  }
+  int DrawCalls() const { return iRenderer.lastDrawCalls(); }
+  bool Reused() const { return iRenderer.lastFrameReused(); }
+
+ private:
+  Sdl& iSdl;
+  Renderer iRenderer;
+  SRef<Stage> iStage;
+  std::vector<SRef<Image>> iMoving;
+  std::vector<double> iMovingX0;
+};
+
+// Keeps precomputed vertices for the still sprites and, for the moving ones, does the same
+// per-frame transform math the display list does (rotation and position to corners).
+class DirectSide {
+ public:
+  DirectSide(Sdl& sdl, int n, Scene scene) : iSdl(sdl), iVerts(size_t(n) * 4), iGroupStart(TEXTURES + 1, n) {
+    for (int i = 0; i < n; ++i) {
+      Placement p = Place(i, n, scene);
+      iSprites.push_back({p.x, p.y, p.moving});
+      if (iGroupStart[size_t(p.texture)] == n) iGroupStart[size_t(p.texture)] = i;
+      Corners(size_t(i), p.x, p.y, 0);
+    }
+    for (int q = 0; q < n; ++q)
+      for (int k : {0, 1, 2, 2, 1, 3}) iIndices.push_back(q * 4 + k);
+  }
+  Times Frame(long f) {
+    auto t0 = Clock::now();
+    SDL_SetRenderDrawColor(iSdl.renderer, 0, 0, 0, 255);
+    SDL_RenderClear(iSdl.renderer);
+    double c1 = ThreadSeconds();
+    int k = 0;
+    for (size_t i = 0; i < iSprites.size(); ++i)
+      if (iSprites[i].moving) Corners(i, MoveX(iSprites[i].x0, f), iSprites[i].y, Turn(f, k++));
+    iCalls = 0;
+    for (int t = 0; t < TEXTURES; ++t) {
+      int from = iGroupStart[size_t(t)], to = iGroupStart[size_t(t) + 1];
+      if (to <= from) continue;
+      SDL_RenderGeometry(iSdl.renderer, iSdl.direct[size_t(t)], &iVerts[size_t(from) * 4], (to - from) * 4,
+                         iIndices.data(), (to - from) * 6);
+      ++iCalls;
+    }
+    double c2 = ThreadSeconds();
+    SDL_RenderPresent(iSdl.renderer);
+    auto t3 = Clock::now();
+    return {c2 - c1, std::chrono::duration<double>(t3 - t0).count()};
+  }
+  int DrawCalls() const { return iCalls; }
+
+ private:
   struct Sprite {
     double x0, y;
     bool moving;
   };
-  std::vector<Sprite> sprites;
-  std::vector<SDL_Vertex> verts(size_t(n) * 4);
-  std::vector<int> groupStart(TEXTURES + 1, n);
-  const SDL_Color white{255, 255, 255, 255};
-  auto corners = [&](size_t i, double x, double y, double rot) {
+  void Corners(size_t i, double x, double y, double rot) {
+    const SDL_Color white{255, 255, 255, 255};
     double c = std::cos(rot), s = std::sin(rot);
     double ax = c * SPRITE, ay = s * SPRITE, bx = -s * SPRITE, by = c * SPRITE;
-    SDL_Vertex* v = &verts[i * 4];
+    SDL_Vertex* v = &iVerts[i * 4];
     v[0] = {{float(x), float(y)}, white, {0, 0}};
     v[1] = {{float(x + ax), float(y + ay)}, white, {1, 0}};
     v[2] = {{float(x + bx), float(y + by)}, white, {0, 1}};
     v[3] = {{float(x + ax + bx), float(y + ay + by)}, white, {1, 1}};
-  };
-  for (int i = 0; i < n; ++i) {
-    Placement p = Place(i, n, scene);
-    sprites.push_back({p.x, p.y, p.moving});
-    if (groupStart[size_t(p.texture)] == n) groupStart[size_t(p.texture)] = i;
-    corners(size_t(i), p.x, p.y, 0);
   }
-  std::vector<int> indices;
-  for (int q = 0; q < n; ++q)
-    for (int k : {0, 1, 2, 2, 1, 3}) indices.push_back(q * 4 + k);
+  Sdl& iSdl;
+  std::vector<Sprite> iSprites;
+  std::vector<SDL_Vertex> iVerts;
+  std::vector<int> iGroupStart;
+  std::vector<int> iIndices;
+  int iCalls = 0;
+};
 
-  long f = 0;
-  int calls = 0;
+double MedianUs(std::vector<double>& v) {
+  if (v.empty()) return 0;
+  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
+  return v[v.size() / 2] * 1e6;
+}
+
+// Both sides of a case in one run, a frame of each in turn (which goes first alternates), so
+// that whatever else the machine does reaches both alike; each side's time is the median of
+// its frames, so a frame cut short by the scheduler does not count.
+void Case(benchmark::State& state, Scene scene) {
+  Sdl& sdl = Sdl::Get();
+  if (!Ready(state, sdl)) return;
+  int n = int(state.range(0));
+  ListSide list(sdl, n, scene);
+  DirectSide direct(sdl, n, scene);
+  std::vector<double> listDraw, directDraw, listFrame, directFrame;
+  long f = 0, reused = 0;
   for (auto _ : state) {
     ++f;
-    SDL_SetRenderDrawColor(sdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(sdl.renderer);
-    auto t0 = Clock::now();
-    int k = 0;
-    for (size_t i = 0; i < sprites.size(); ++i)
-      if (sprites[i].moving) corners(i, MoveX(sprites[i].x0, f), sprites[i].y, Turn(f, k++));
-    calls = 0;
-    for (int t = 0; t < TEXTURES; ++t) {
-      int from = groupStart[size_t(t)], to = groupStart[size_t(t) + 1];
-      if (to <= from) continue;
-      SDL_RenderGeometry(sdl.renderer, sdl.direct[size_t(t)], &verts[size_t(from) * 4], (to - from) * 4,
-                         indices.data(), (to - from) * 6);
-      ++calls;
+    Times a, b;
+    if (f % 2) {
+      a = list.Frame(f);
+      b = direct.Frame(f);
+    } else {
+      b = direct.Frame(f);
+      a = list.Frame(f);
     }
-    auto t1 = Clock::now();
-    SDL_RenderPresent(sdl.renderer);
-    if (drawOnly) state.SetIterationTime(std::chrono::duration<double>(t1 - t0).count());
+    reused += list.Reused();
+    listDraw.push_back(a.draw);
+    listFrame.push_back(a.frame);
+    directDraw.push_back(b.draw);
+    directFrame.push_back(b.frame);
   }
-  state.counters["draw_calls"] = calls;
-  state.SetItemsProcessed(state.iterations() * n);
+  state.counters["list_draw_us"] = MedianUs(listDraw);
+  state.counters["direct_draw_us"] = MedianUs(directDraw);
+  state.counters["list_frame_us"] = MedianUs(listFrame);
+  state.counters["direct_frame_us"] = MedianUs(directFrame);
+  state.counters["list_calls"] = list.DrawCalls();
+  // Share of the display list's frames that kept the frame before and rewrote what moved.
+  state.counters["list_kept"] = f > 0 ? double(reused) / double(f) : 0;
+  state.counters["direct_calls"] = direct.DrawCalls();
+  state.SetItemsProcessed(state.iterations() * n * 2);
 }
 
-// The two sides of each case are registered next to each other, and main() runs the
-// repetitions in random interleaving, so that drift on the machine reaches both alike.
 void Register() {
-  for (bool drawOnly : {false, true})
-    for (Scene scene : {Scene::Still, Scene::Quarter, Scene::All})
-      for (int n : {500, 2000, 8000})
-        for (bool list : {true, false}) {
-          std::string name = std::string(drawOnly ? "BM_Draw_" : "BM_Frame_") + SceneName(scene) + "_" +
-                             (list ? "DisplayList" : "Direct");
-          auto* b = benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) {
-            list ? DisplayList(st, scene, drawOnly) : Direct(st, scene, drawOnly);
-          });
-          b->Arg(n)->Unit(benchmark::kMicrosecond);
-          if (drawOnly) b->UseManualTime();
-        }
+  for (Scene scene : {Scene::Still, Scene::Quarter, Scene::All}) {
+    std::string name = std::string("BM_") + SceneName(scene);
+    benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) { Case(st, scene); })
+        ->Args({500})
+        ->Args({2000})
+        ->Args({8000})
+        ->Unit(benchmark::kMicrosecond);
+  }
 }
 
-// Console output as usual, then the ratio of the two sides per N: of the medians when the
-// run has repetitions, else of the single runs.
+// Console output as usual, then both sides' times and their ratio per case: of the medians
+// over the repetitions when the run has them, else of the single run.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -221,43 +279,41 @@ class RatioReporter : public benchmark::ConsoleReporter {
       if (r.error_occurred) continue;
       bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
       if (!median && r.run_type != Run::RT_Iteration) continue;
-      // BM_<timed>_<scene>_<side>
-      std::string name = r.run_name.function_name;
-      auto us = name.rfind('_');
-      if (us == std::string::npos || name.size() < 4) continue;
-      Cell& c = iCells[{name.substr(3, us - 3), std::stoi(r.run_name.args)}];
-      bool list = name.substr(us + 1) == "DisplayList";
-      (median ? (list ? c.listMedian : c.directMedian) : (list ? c.list : c.direct)) = r.GetAdjustedRealTime();
+      std::string scene = r.run_name.function_name.substr(3);  // BM_<scene>
+      Cell& c = iCells[{scene, std::stoi(r.run_name.args)}];
+      if (c.median && !median) continue;
+      c.median = median;
+      auto get = [&](const char* k) {
+        auto it = r.counters.find(k);
+        return it == r.counters.end() ? 0.0 : double(it->second);
+      };
+      c.listDraw = get("list_draw_us");
+      c.directDraw = get("direct_draw_us");
+      c.listFrame = get("list_frame_us");
+      c.directFrame = get("direct_frame_us");
     }
   }
   void Finalize() override {
     ConsoleReporter::Finalize();
-    std::printf("\nrenderer: %s\n%-6s %6s %14s %14s %7s\n", Sdl::Get().driver.c_str(), "timed", "N",
-                "display list", "direct", "ratio");
-    std::vector<std::string> ratios;
+    std::printf("\nrenderer: %s\n%-8s %6s %10s %10s %7s %10s %10s %7s\n", Sdl::Get().driver.c_str(), "scene", "N",
+                "draw list", "direct", "ratio", "frame list", "direct", "ratio");
     for (auto& [key, c] : iCells) {
-      double list = c.listMedian > 0 ? c.listMedian : c.list;
-      double direct = c.directMedian > 0 ? c.directMedian : c.direct;
-      if (list <= 0 || direct <= 0) continue;
-      std::printf("%-14s %6d %11.1f us %11.1f us %7.3f\n", key.first.c_str(), key.second, list, direct,
-                  list / direct);
-      // Draw_<scene>: the CPU drawing work alone.
-      if (key.first.rfind("Draw_", 0) == 0) {
-        char line[96];
-        std::snprintf(line, sizeof line, "ratio cpu %s %d %.2f", key.first.substr(5).c_str(), key.second,
-                      list / direct);
-        ratios.push_back(line);
-      }
+      if (c.listDraw <= 0 || c.directDraw <= 0 || c.directFrame <= 0) continue;
+      std::printf("%-8s %6d %7.1f us %7.1f us %7.3f %7.1f us %7.1f us %7.3f\n", key.first.c_str(), key.second,
+                  c.listDraw, c.directDraw, c.listDraw / c.directDraw, c.listFrame, c.directFrame,
+                  c.listFrame / c.directFrame);
     }
     std::printf("\n");
     for (const char* scene : {"still", "quarter", "all"})
-      for (const std::string& line : ratios)
-        if (line.rfind(std::string("ratio cpu ") + scene + " ", 0) == 0) std::printf("%s\n", line.c_str());
+      for (auto& [key, c] : iCells)
+        if (key.first == scene && c.listDraw > 0 && c.directDraw > 0)
+          std::printf("ratio cpu %s %d %.2f\n", scene, key.second, c.listDraw / c.directDraw);
   }
 
  private:
   struct Cell {
-    double list = 0, direct = 0, listMedian = 0, directMedian = 0;
+    bool median = false;
+    double listDraw = 0, directDraw = 0, listFrame = 0, directFrame = 0;
   };
   std::map<std::pair<std::string, int>, Cell> iCells;
 };
@@ -268,19 +324,6 @@ int main(int argc, char** argv) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
   SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-  // Repetitions run in random order across the cases unless the caller says otherwise.
-  std::vector<char*> args(argv, argv + argc);
-  bool chosen = false;
-  for (char* a : args) chosen = chosen || std::string(a).rfind("--benchmark_enable_random_interleaving", 0) == 0;
-  static char interleave[] = "--benchmark_enable_random_interleaving=true";
-  if (!chosen) args.push_back(interleave);
-  argc = int(args.size());
-  argv = args.data();
   Register();
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
-  return 0;
+  return RunWithReporter<RatioReporter>(argc, argv);
 }

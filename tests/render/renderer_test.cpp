@@ -121,6 +121,73 @@ TEST_P(RendererTest, BitmapChangeIsUploadedAgainOnlyThen) {
   EXPECT_EQ(renderer->uploadCount(), uploads + 1);
 }
 
+// After a still frame, each change is drawn where it now is and nothing stays where it was;
+// `kept` says whether the frame before is rewritten in place or built again.
+struct KeptCase {
+  const char* what;
+  bool kept;
+  void (*change)(Container& root, Container& box, Image& mover, Image& other);
+  int x, y;  // where the mover's colour shows now
+  Rgb want;
+};
+const KeptCase kKeptCases[] = {
+    {"moved child", true, [](Container&, Container&, Image& m, Image&) { m.x(30); }, 35, 5, kGreen},
+    {"moved container", true, [](Container&, Container& b, Image&, Image&) { b.y(40); }, 25, 45, kGreen},
+    {"turned child", true, [](Container&, Container&, Image& m, Image&) { m.rotation(PI / 2); m.x(10); },
+     5, 5, kGreen},
+    {"tinted child", true, [](Container&, Container&, Image& m, Image&) { m.tint(0x0000FF); }, 25, 5, kBlue},
+    {"faded container", true, [](Container&, Container& b, Image&, Image&) { b.alpha(0.5); }, 25, 5, {0, 128, 0}},
+    {"clipped container", false,
+     [](Container&, Container& b, Image&, Image&) { b.clipRect(Rect{0, 0, 24, 10}); }, 22, 5, kGreen},
+    {"other texture", false,
+     [](Container&, Container&, Image& m, Image& o) {
+       m.texture(o.texture());
+       m.tint(0xFFFFFF);
+     },
+     25, 5, kYellow},
+    {"reordered", false, [](Container& r, Container& b, Image&, Image&) { r.setChildIndex(&b, 1); }, 25, 5,
+     kGreen},
+};
+
+TEST_P(RendererTest, KeptFramesShowEveryChangeWhereItIsNow) {
+  for (const KeptCase& c : kKeptCases) {
+    SCOPED_TRACE(c.what);
+    auto root = Create<Container>();
+    auto box = AddContainer(*root, 0, 0);
+    AddImage(*box, Solid(10, 10, BLUE), 0, 0);
+    auto mover = AddImage(*box, Solid(10, 10, WHITE), 20, 0);
+    mover->tint(0x00FF00);
+    auto other = AddImage(*root, Solid(10, 10, YELLOW), 60, 60);
+    Draw(*root);
+    Draw(*root);
+    ASSERT_TRUE(renderer->lastFrameReused()) << "a still frame keeps the one before";
+    ASSERT_TRUE(Near(At(25, 5), kGreen));
+    c.change(*root, *box, *mover, *other);
+    Draw(*root);
+    EXPECT_EQ(renderer->lastFrameReused(), c.kept);
+    EXPECT_TRUE(Near(At(c.x, c.y), c.want));
+    if (c.x != 25 || c.y != 5) EXPECT_TRUE(Near(At(25, 5), kBlack)) << "the old place is clear";
+    EXPECT_TRUE(Near(At(65, 65), kYellow));
+  }
+}
+
+TEST_P(RendererTest, KeptFramesFollowPixelsAndDroppedTextures) {
+  auto root = Create<Container>();
+  auto tex = Solid(10, 10, RED);
+  AddImage(*root, tex, 0, 0);
+  auto gone = Solid(10, 10, BLUE);
+  AddImage(*root, gone, 20, 0);
+  Draw(*root);
+  tex->bitmap()->fillRect({0, 0, 10, 10}, GREEN);
+  Draw(*root);
+  EXPECT_TRUE(renderer->lastFrameReused());
+  EXPECT_TRUE(Near(At(5, 5), kGreen)) << "new pixels under a kept quad";
+  gone->dispose();
+  Draw(*root);
+  EXPECT_TRUE(Near(At(25, 5), kBlack)) << "a disposed texture's kept quad goes";
+  EXPECT_TRUE(Near(At(5, 5), kGreen));
+}
+
 TEST_P(RendererTest, DisposedOrDroppedTexturesDrawNothingAndAreReleased) {
   auto root = Create<Container>();
   auto page = Solid(20, 10, RED);

@@ -36,7 +36,8 @@ DisplayObject* Container::addChildAt(const SRef<DisplayObject>& child, int index
   index = std::clamp(index, 0, numChildren());
   iChildren.insert(iChildren.begin() + index, child);
   child->iParent = this;
-  MarkSceneChanged();
+  child->iUp = this;
+  changed();
   if (stage()) child->onStageChanged(true);
   return child.get();
 }
@@ -51,9 +52,10 @@ void Container::removeChildAt(int index, bool dispose) {
   SRef<DisplayObject> child = iChildren[size_t(index)];
   bool onStage = stage() != nullptr;
   iChildren.erase(iChildren.begin() + index);
-  MarkSceneChanged();
+  changed();
   if (onStage) child->onStageChanged(false);
   child->iParent = nullptr;
+  child->iUp = nullptr;
   if (dispose) child->dispose();
 }
 
@@ -68,7 +70,7 @@ void Container::setChildIndex(DisplayObject* child, int index) {
   iChildren.erase(iChildren.begin() + old);
   index = std::clamp(index, 0, numChildren());
   iChildren.insert(iChildren.begin() + index, keep);
-  MarkSceneChanged();
+  changed();
 }
 
 Rect Container::getBounds(const DisplayObject* targetSpace) const {

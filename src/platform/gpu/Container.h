@@ -25,11 +25,11 @@ class Container : public DisplayObject {
 
   // Clip rectangle in this container's own coordinates; nothing outside it is drawn or hit.
   const std::optional<Rect>& clipRect() const { return iClipRect; }
-  void clipRect(std::optional<Rect> r) { iClipRect = r; MarkSceneChanged(); }
+  void clipRect(std::optional<Rect> r) { iClipRect = r; changed(); }
 
   // A flattened container draws the subtree as it was when flattened, until unflattened.
-  void flatten() { iFlattened = true; ++iFlattenGeneration; MarkSceneChanged(); }
-  void unflatten() { iFlattened = false; MarkSceneChanged(); }
+  void flatten() { iFlattened = true; ++iFlattenGeneration; changed(); }
+  void unflatten() { iFlattened = false; changed(); }
   bool isFlattened() const { return iFlattened; }
   unsigned flattenGeneration() const { return iFlattenGeneration; }
 

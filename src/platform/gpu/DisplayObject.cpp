@@ -12,10 +12,18 @@ void DisplayObject::rotation(double v) {
   // Normalise to (-pi, pi] in one step, whatever the size; a non-finite angle is none.
   constexpr double PI = 3.14159265358979323846;
   if (!std::isfinite(v)) v = 0;
-  v = std::remainder(v, 2 * PI);
-  if (v <= -PI) v += 2 * PI;
+  if (!(v > -PI && v <= PI)) {
+    // Whole turns counted in an integer are exact enough below 1e9; beyond, the exact remainder.
+    if (v > -1e9 && v < 1e9) {
+      v -= 2 * PI * double(int64_t(v * (0.5 / PI) + (v >= 0 ? 0.5 : -0.5)));
+    } else {
+      v = std::remainder(v, 2 * PI);
+    }
+    if (v <= -PI) v += 2 * PI;
+    if (v > PI) v -= 2 * PI;
+  }
   iRotation = v;
-  MarkSceneChanged();
+  changed();
 }
 
 Stage* DisplayObject::stage() const {
@@ -66,7 +74,7 @@ void DisplayObject::width(double v) {
     actual = std::abs(width() / iScaleX);
   }
   if (actual != 0) iScaleX = v / actual;
-  MarkSceneChanged();
+  changed();
 }
 
 void DisplayObject::height(double v) {
@@ -78,7 +86,7 @@ void DisplayObject::height(double v) {
     actual = std::abs(height() / iScaleY);
   }
   if (actual != 0) iScaleY = v / actual;
-  MarkSceneChanged();
+  changed();
 }
 
 Point DisplayObject::localToGlobal(Point local) const { return getTransformationMatrix(nullptr).apply(local); }

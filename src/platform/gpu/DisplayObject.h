@@ -1,6 +1,7 @@
 #pragma once
 // The GPU display list: a retained tree of containers and images in screen pixels.
 // Transforms, bounds and hit tests are plain math, so the tree works without a renderer.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,21 +25,21 @@ class DisplayObject : public Object, public EventDispatcher {
   S_CLASS(DisplayObject, Object, "")
 
   double x() const { return iX; }
-  void x(double v) { iX = v; MarkSceneChanged(); }
+  void x(double v) { iX = v; changed(); }
   double y() const { return iY; }
-  void y(double v) { iY = v; MarkSceneChanged(); }
+  void y(double v) { iY = v; changed(); }
   double scaleX() const { return iScaleX; }
-  void scaleX(double v) { iScaleX = v; MarkSceneChanged(); }
+  void scaleX(double v) { iScaleX = v; changed(); }
   double scaleY() const { return iScaleY; }
-  void scaleY(double v) { iScaleY = v; MarkSceneChanged(); }
+  void scaleY(double v) { iScaleY = v; changed(); }
   // Radians.
   double rotation() const { return iRotation; }
   void rotation(double v);
   double alpha() const { return iAlpha; }
-  void alpha(double v) { iAlpha = v < 0 ? 0 : (v > 1 ? 1 : v); MarkSceneChanged(); }
+  void alpha(double v) { iAlpha = v < 0 ? 0 : (v > 1 ? 1 : v); changed(); }
   bool visible() const { return iVisible; }
   // Virtual so that drawables with visibility watchers hear every change.
-  virtual void visible(bool v) { iVisible = v; MarkSceneChanged(); }
+  virtual void visible(bool v) { iVisible = v; changed(); }
   bool touchable() const { return iTouchable; }
   void touchable(bool v) { iTouchable = v; }
   const std::string& name() const { return iName; }
@@ -80,17 +81,32 @@ class DisplayObject : public Object, public EventDispatcher {
   static void DispatchChain(Event& e, const std::vector<SRef<DisplayObject>>& chain);
 
   // Hands the object's own geometry to the renderer; a container's children are drawn by
-  // the renderer itself.
+  // the renderer itself. What a kind hands over may depend only on its own state, and every
+  // change of that state calls changed(): the renderer keeps the geometry of unchanged objects.
   virtual void draw(QuadBatch&) const {}
   virtual bool isContainer() const { return false; }
+
+  // Scene stamps (see SceneStamp.h) of the object's last change (transform, alpha,
+  // visibility, what it draws, a container's children, clip or flattening), and of the last
+  // change of the object or anything below it.
+  uint64_t changedAt() const { return iChangedAt; }
+  uint64_t subtreeChangedAt() const { return iSubtreeChangedAt; }
 
  protected:
   friend class Container;
   virtual void onStageChanged(bool added);  // raises added/removed-to-stage
+  // Marks the object changed, and its ancestors as holding a change.
+  void changed() {
+    MarkSceneChanged();
+    iChangedAt = iSubtreeChangedAt = SceneStamp();
+    for (DisplayObject* p = iUp; p; p = p->iUp) p->iSubtreeChangedAt = iChangedAt;
+  }
   Container* iParent = nullptr;
+  DisplayObject* iUp = nullptr;  // iParent, as the base class (for changed(), inline)
   bool iDisposed = false;
 
  private:
+  uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
   double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0, iAlpha = 1;
   bool iVisible = true, iTouchable = true;
   std::string iName;

@@ -7,7 +7,7 @@ Image::Image(SRef<Texture> texture) : iTexture(std::move(texture)) { readjustSiz
 void Image::readjustSize() {
   iW = iTexture ? iTexture->width() : 0;
   iH = iTexture ? iTexture->height() : 0;
-  MarkSceneChanged();
+  changed();
 }
 
 Rect Image::getBounds(const DisplayObject* targetSpace) const {

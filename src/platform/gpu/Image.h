@@ -13,15 +13,15 @@ class Image : public DisplayObject {
 
   const SRef<Texture>& texture() const { return iTexture; }
   // Shows another texture; the quad keeps its size until readjustSize().
-  void texture(SRef<Texture> t) { iTexture = std::move(t); MarkSceneChanged(); }
+  void texture(SRef<Texture> t) { iTexture = std::move(t); changed(); }
   void readjustSize();
   double frameWidth() const { return iW; }
   double frameHeight() const { return iH; }
   TextureFilter filter() const { return iFilter; }
-  void filter(TextureFilter f) { iFilter = f; MarkSceneChanged(); }
+  void filter(TextureFilter f) { iFilter = f; changed(); }
   // Straight 0xRRGGBB multiplied into the texture's colour (coloured text, tinted art).
   uint32_t tint() const { return iTint; }
-  void tint(uint32_t rgb) { iTint = rgb & 0xFFFFFF; MarkSceneChanged(); }
+  void tint(uint32_t rgb) { iTint = rgb & 0xFFFFFF; changed(); }
 
   void draw(QuadBatch& batch) const override;
 

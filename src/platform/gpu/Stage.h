@@ -17,7 +17,7 @@ class Stage : public Container {
   int stageWidth() const { return iStageWidth; }
   int stageHeight() const { return iStageHeight; }
   void setSize(int w, int h) {
-    MarkSceneChanged();
+    changed();
     iStageWidth = w;
     iStageHeight = h;
   }

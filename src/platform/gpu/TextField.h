@@ -33,7 +33,7 @@ class TextField : public DisplayObject {
   uint32_t color() const { return iColor; }
   void color(uint32_t rgb) {
     iColor = rgb & 0xFFFFFF;
-    MarkSceneChanged();
+    changed();
   }
   bool bold() const { return iBold; }
   void bold(bool b);
@@ -68,7 +68,7 @@ class TextField : public DisplayObject {
  private:
   void invalidateLayout() {
     iDirty = true;
-    MarkSceneChanged();
+    changed();
   }
   void layout() const;
 

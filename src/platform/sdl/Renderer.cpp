@@ -40,10 +40,18 @@ bool Renderer::handleEvent(const SDL_Event& e) {
 }
 
 void Renderer::dropUploads() {
+  forgetFrame();
   iUploads.clear();
   iLastRoot = nullptr;
   iLastUpload = nullptr;
-  iBatchUpload = nullptr;
+}
+
+void Renderer::forgetFrame() {
+  iKept = false;
+  iKeptRoot = nullptr;
+  iBatches.clear();
+  iSpans.clear();
+  iInfos.clear();
   iVertCount = 0;
 }
 
@@ -53,6 +61,10 @@ void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, dou
                     float(alpha), tint};
   for (int i = 0; i < 4; ++i) q.xs[i] = xs[i], q.ys[i] = ys[i];
   building.quads.push_back(std::move(q));
+}
+
+void Renderer::startBatch(Upload* u, const QuadSource& src, const Clip& clip) {
+  iBatches.push_back({u, *src.root, src.filter, clip.on, clip.px, uint32_t(iVertCount), uint32_t(iVertCount)});
 }
 
 [[gnu::always_inline]] inline void Renderer::emit(const QuadSource& src, const float* xs, const float* ys, double alpha,
@@ -70,15 +82,34 @@ void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, dou
     iLastRoot = key;
     iLastUpload = u;
   }
-  if (!u) return;
-
-  if (u != iBatchUpload || src.filter != iBatchFilter || clip.on != iBatchClipOn ||
-      (clip.on && !SameRect(clip.px, iBatchClip))) {
-    flush();
-    iBatchUpload = u;
-    iBatchFilter = src.filter;
-    iBatchClipOn = clip.on;
-    iBatchClip = clip.px;
+  SDL_Vertex* v;
+  if (iPatching) {
+    // The quad must land where the kept frame had one, in a batch of the same state.
+    if (!u || iPatchVert + 4 > iPatchEnd) {
+      iPatchFailed = true;
+      return;
+    }
+    while (iPatchBatch + 1 < iBatches.size() && iBatches[iPatchBatch].end <= iPatchVert) ++iPatchBatch;
+    const Batch& b = iBatches[iPatchBatch];
+    if (b.upload != u || b.filter != src.filter || b.clipOn != clip.on || (clip.on && !SameRect(clip.px, b.clip))) {
+      iPatchFailed = true;
+      return;
+    }
+    v = &iVerts[iPatchVert];
+    iPatchVert += 4;
+  } else {
+    if (!u) return;
+    if (iBatches.empty()) {
+      startBatch(u, src, clip);
+    } else {
+      const Batch& b = iBatches.back();
+      if (u != b.upload || src.filter != b.filter || clip.on != b.clipOn || (clip.on && !SameRect(clip.px, b.clip)))
+        startBatch(u, src, clip);
+    }
+    if (iVertCount + 4 > iVerts.size()) iVerts.resize(std::max<size_t>(iVerts.size() * 2, 4096));
+    v = &iVerts[iVertCount];
+    iVertCount += 4;
+    iBatches.back().end = uint32_t(iVertCount);
   }
 
   if (alpha != iColAlpha || tint != iColTint) {
@@ -91,14 +122,10 @@ void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, dou
     iColTint = tint;
   }
   const SDL_Color col = iCol;
-  if (iVertCount + 4 > iVerts.size()) iVerts.resize(std::max<size_t>(iVerts.size() * 2, 4096));
-  SDL_Vertex* v = &iVerts[iVertCount];
-  iVertCount += 4;
   v[0] = {{xs[0], ys[0]}, col, {src.u0, src.v0}};
   v[1] = {{xs[1], ys[1]}, col, {src.u1, src.v0}};
   v[2] = {{xs[2], ys[2]}, col, {src.u0, src.v1}};
   v[3] = {{xs[3], ys[3]}, col, {src.u1, src.v1}};
-  ++iQuads;
 }
 
 void Renderer::add(const SRef<Texture>& texture, const Rect& src, const Rect& dst, TextureFilter filter,
@@ -138,20 +165,143 @@ void Renderer::render(DisplayObject& root) {
   iLastRoot = nullptr;
   iLastUpload = nullptr;
   iSrcTexture = nullptr;
-  iBatchUpload = nullptr;
-  iVertCount = 0;
-  SDL_RenderSetClipRect(iR, nullptr);
-  iAppliedClipOn = false;
+  const uint64_t stamp = SceneStamp();
 
-  if (root.visible() && root.alpha() > 0) drawObject(root, root.getTransformationMatrix(nullptr), root.alpha(), Clip{}, nullptr);
-  flush();
+  iReused = iKept && iKeptRoot == &root && refresh(root);
+  if (!iReused) build(root);
+  iKept = true;
+  iKeptRoot = &root;
+  iKeptStamp = stamp;
+  issue();
 
-  if (iAppliedClipOn) SDL_RenderSetClipRect(iR, nullptr);
-  iAppliedClipOn = false;
   iLastRoot = nullptr;
   iLastUpload = nullptr;
   iSrcTexture = nullptr;
   sweep();
+}
+
+void Renderer::build(DisplayObject& root) {
+  iBatches.clear();
+  iSpans.clear();
+  iInfos.clear();
+  iVertCount = 0;
+  iKeptWorld = root.getTransformationMatrix(nullptr);
+  iKeptAlpha = root.alpha();
+  if (root.visible() && root.alpha() > 0) drawObject(root, iKeptWorld, root.alpha(), Clip{}, nullptr);
+}
+
+bool Renderer::refresh(DisplayObject& root) {
+  Matrix w = root.getTransformationMatrix(nullptr);
+  bool moved = !(w.a == iKeptWorld.a && w.b == iKeptWorld.b && w.c == iKeptWorld.c && w.d == iKeptWorld.d &&
+                 w.tx == iKeptWorld.tx && w.ty == iKeptWorld.ty) ||
+               root.alpha() != iKeptAlpha;
+  bool drawn = root.visible() && root.alpha() > 0;
+  if (!drawn) return iSpans.empty();
+  if (iSpans.empty() || iSpans[0].obj != &root) return false;
+  // Pixels of a texture that went away leave quads that must go.
+  for (const Batch& b : iBatches)
+    if (!b.root->bitmap()) return false;
+  iSpan = 0;
+  iPatchBatch = 0;
+  iPatchFailed = false;
+  bool ok;
+  if (root.isContainer()) {
+    ok = refreshContainer(static_cast<const Container&>(root), w, root.alpha(), Clip{}, moved || root.changedAt() > iKeptStamp);
+  } else {
+    const Span& s = iSpans[iSpan++];
+    ok = s.info < 0 && (!(moved || root.changedAt() > iKeptStamp) || refreshLeaf(root, w, root.alpha(), Clip{}, s));
+  }
+  if (ok && iSpan == iSpans.size()) {
+    iKeptWorld = w;
+    iKeptAlpha = root.alpha();
+    return true;
+  }
+  return false;
+}
+
+bool Renderer::refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, const Span& s) {
+  iPlace.world = w;
+  iPlace.alpha = alpha;
+  iPlace.clip = &clip;
+  iPlace.building = nullptr;
+  iPatching = true;
+  iPatchVert = s.first;
+  iPatchEnd = s.end;
+  obj.draw(*this);
+  iPatching = false;
+  return !iPatchFailed && iPatchVert == iPatchEnd;
+}
+
+// The container's span is at iSpan. `changed`: it, or what stands above it, changed, so that
+// everything below is placed again.
+bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alpha, const Clip& outer, bool changed) {
+  const Span& s = iSpans[iSpan];
+  if (s.obj != &c || s.info < 0) return false;
+  const size_t spanEnd = s.spanEnd;
+  ContainerInfo& info = iInfos[size_t(s.info)];
+  ++iSpan;
+  if (changed) {
+    Clip inner = outer;
+    bool shown = !c.clipRect() || enterClip(w.transformRect(*c.clipRect()), outer, inner, nullptr);
+    if (shown != info.shown) return false;
+    info.world = w;
+    info.alpha = alpha;
+    info.inner = inner;
+  } else if (c.subtreeChangedAt() <= iKeptStamp || c.isFlattened()) {
+    // Nothing below changed, or nothing below shows through the snapshot.
+    iSpan = spanEnd;
+    return true;
+  }
+  if (!info.shown) return iSpan == spanEnd;
+  const Clip& clip = info.inner;
+  if (c.isFlattened()) {
+    if (spanEnd != iSpan) return false;
+    FlatCache& fc = flatCacheOf(c);
+    iPatching = true;
+    iPatchVert = s.first;
+    iPatchEnd = s.end;
+    drawFlatCache(fc, w, alpha, clip, nullptr);
+    iPatching = false;
+    return !iPatchFailed && iPatchVert == iPatchEnd;
+  }
+  const Matrix& cw = info.world;
+  for (const auto& child : c.children()) {
+    const DisplayObject& ch = *child;
+    if (!ch.visible()) continue;
+    double a = alpha * ch.alpha();
+    if (a <= 0) continue;
+    if (iSpan >= spanEnd) return false;
+    const Span& cs = iSpans[iSpan];
+    if (cs.obj != &ch) return false;
+    // An object unchanged since the kept frame is the one that was drawn there (a new one at
+    // a dead one's address carries a newer stamp), so only changed ones are checked for kind.
+    bool chChanged = changed || ch.changedAt() > iKeptStamp;
+    if (!chChanged) {
+      if (ch.subtreeChangedAt() <= iKeptStamp) {
+        iSpan = cs.spanEnd;
+        continue;
+      }
+    } else if (ch.isContainer() != (cs.info >= 0)) {
+      return false;
+    }
+    Matrix m;
+    if (chChanged) {
+      if (ch.rotation() == 0) {
+        double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
+        m = {sx * cw.a, sx * cw.b, sy * cw.c, sy * cw.d, x * cw.a + y * cw.c + cw.tx, x * cw.b + y * cw.d + cw.ty};
+      } else {
+        m = ch.transformationMatrix().then(cw);
+      }
+    }
+    if (cs.info >= 0) {
+      if (!chChanged) m = iInfos[size_t(cs.info)].world;
+      if (!refreshContainer(static_cast<const Container&>(ch), m, a, clip, chChanged)) return false;
+    } else {
+      ++iSpan;
+      if (!refreshLeaf(ch, m, a, clip, cs)) return false;
+    }
+  }
+  return iSpan == spanEnd;
 }
 
 [[gnu::always_inline]] inline void Renderer::drawObject(const DisplayObject& obj, const Matrix& world, double alpha,
@@ -164,18 +314,35 @@ void Renderer::render(DisplayObject& root) {
   iPlace.alpha = alpha;
   iPlace.clip = &clip;
   iPlace.building = building;
+  if (building) {
+    obj.draw(*this);
+    return;
+  }
+  size_t first = iVertCount;
   obj.draw(*this);
+  iSpans.push_back({&obj, uint32_t(first), uint32_t(iVertCount), uint32_t(iSpans.size() + 1), -1});
 }
 
 void Renderer::drawContainer(const Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
   Clip inner = clip;
-  if (c.clipRect() && !enterClip(w.transformRect(*c.clipRect()), clip, inner, building)) return;
-  if (c.isFlattened()) {
-    FlatCache& fc = flatCacheOf(c);
-    drawFlatCache(fc, w, alpha, inner, building);
-    return;
+  bool shown = !c.clipRect() || enterClip(w.transformRect(*c.clipRect()), clip, inner, building);
+  size_t span = iSpans.size();
+  if (!building) {
+    iSpans.push_back({&c, uint32_t(iVertCount), 0, 0, int32_t(iInfos.size())});
+    iInfos.push_back({w, alpha, inner, shown});
   }
-  drawChildren(c, w, alpha, inner, building);
+  if (shown) {
+    if (c.isFlattened()) {
+      FlatCache& fc = flatCacheOf(c);
+      drawFlatCache(fc, w, alpha, inner, building);
+    } else {
+      drawChildren(c, w, alpha, inner, building);
+    }
+  }
+  if (!building) {
+    iSpans[span].end = uint32_t(iVertCount);
+    iSpans[span].spanEnd = uint32_t(iSpans.size());
+  }
 }
 
 void Renderer::drawChildren(const Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
@@ -259,33 +426,44 @@ void Renderer::drawFlatCache(const FlatCache& fc, const Matrix& m, double alpha,
   }
 }
 
-void Renderer::flush() {
-  if (iVertCount == 0 || !iBatchUpload) return;
-  int quads = int(iVertCount / 4);
-  if (iIndices.size() < size_t(quads) * 6) {
-    size_t have = iIndices.size() / 6, want = std::max<size_t>(size_t(quads), have * 2);
-    iIndices.reserve(want * 6);
-    for (size_t q = have; q < want; ++q) {
-      int b = int(q * 4);
-      for (int i : {b, b + 1, b + 2, b + 2, b + 1, b + 3}) iIndices.push_back(i);
+void Renderer::issue() {
+  SDL_RenderSetClipRect(iR, nullptr);
+  iAppliedClipOn = false;
+  for (Batch& b : iBatches) {
+    if (b.end == b.first) continue;
+    Upload& u = *b.upload;
+    u.lastFrame = iFrame;
+    // Pixels changed under quads that were kept.
+    if (const Bitmap* bmp = b.root->bitmap().get(); bmp && u.version != bmp->version()) upload(u, *bmp);
+    if (!u.tex) continue;
+    int quads = int((b.end - b.first) / 4);
+    if (iIndices.size() < size_t(quads) * 6) {
+      size_t have = iIndices.size() / 6, want = std::max<size_t>(size_t(quads), have * 2);
+      iIndices.reserve(want * 6);
+      for (size_t q = have; q < want; ++q) {
+        int v = int(q * 4);
+        for (int i : {v, v + 1, v + 2, v + 2, v + 1, v + 3}) iIndices.push_back(i);
+      }
     }
+    if (b.clipOn != iAppliedClipOn || (b.clipOn && !SameRect(b.clip, iAppliedClip))) {
+      SDL_RenderSetClipRect(iR, b.clipOn ? &b.clip : nullptr);
+      iAppliedClipOn = b.clipOn;
+      iAppliedClip = b.clip;
+    }
+    int mode = b.filter == TextureFilter::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
+    if (u.scaleMode != mode) {
+      // The filter is texture state that takes effect at once, so quads already queued with
+      // the other filter are drawn first.
+      if (u.scaleMode >= 0) SDL_RenderFlush(iR);
+      SDL_SetTextureScaleMode(u.tex.get(), SDL_ScaleMode(mode));
+      u.scaleMode = mode;
+    }
+    SDL_RenderGeometry(iR, u.tex.get(), &iVerts[b.first], int(b.end - b.first), iIndices.data(), quads * 6);
+    ++iDrawCalls;
+    iQuads += quads;
   }
-  if (iBatchClipOn != iAppliedClipOn || (iBatchClipOn && !SameRect(iBatchClip, iAppliedClip))) {
-    SDL_RenderSetClipRect(iR, iBatchClipOn ? &iBatchClip : nullptr);
-    iAppliedClipOn = iBatchClipOn;
-    iAppliedClip = iBatchClip;
-  }
-  int mode = iBatchFilter == TextureFilter::None ? SDL_ScaleModeNearest : SDL_ScaleModeLinear;
-  if (iBatchUpload->scaleMode != mode) {
-    // The filter is texture state that takes effect at once, so quads already queued with
-    // the other filter are drawn first.
-    if (iBatchUpload->scaleMode >= 0) SDL_RenderFlush(iR);
-    SDL_SetTextureScaleMode(iBatchUpload->tex.get(), SDL_ScaleMode(mode));
-    iBatchUpload->scaleMode = mode;
-  }
-  SDL_RenderGeometry(iR, iBatchUpload->tex.get(), iVerts.data(), int(iVertCount), iIndices.data(), quads * 6);
-  ++iDrawCalls;
-  iVertCount = 0;
+  if (iAppliedClipOn) SDL_RenderSetClipRect(iR, nullptr);
+  iAppliedClipOn = false;
 }
 
 Renderer::Upload* Renderer::uploadFor(const SRef<Texture>& root, const Bitmap& bitmap) {

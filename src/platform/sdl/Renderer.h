@@ -2,6 +2,12 @@
 // Draws the GPU display list with an SDL_Renderer. Consecutive quads that share a texture,
 // filter and clip go out as one SDL_RenderGeometry call. The renderer owns the uploaded copy
 // of every root texture it has drawn; the pixels themselves stay in the texture's bitmap.
+//
+// The vertices of a frame are kept for the next one. When the tree keeps its shape (the same
+// objects drawn in the same order, each handing over as many quads in the same batches), only
+// the objects changed since (by their scene stamps), and those below a changed container,
+// are placed and handed over again, written over their old vertices; anything else rebuilds
+// the frame.
 #include <SDL.h>
 
 #include <cstdint>
@@ -55,6 +61,8 @@ class Renderer final : private gpu::QuadBatch {
   long uploadCount() const { return iUploadCount; }
   // Whether a snapshot of the flattened container `c` is kept.
   bool hasFlatCache(const Container& c) const { return iFlatCaches.count(&c) != 0; }
+  // Whether the last render() kept the frame before it, rewriting only what changed.
+  bool lastFrameReused() const { return iReused; }
 
  private:
   struct Upload {
@@ -96,6 +104,29 @@ class Renderer final : private gpu::QuadBatch {
     TextureFilter filter;
     float u0, v0, u1, v1;
   };
+  // One SDL_RenderGeometry call of the frame: vertices [first, end) of iVerts.
+  struct Batch {
+    Upload* upload;
+    SRef<Texture> root;  // keeps the texture, and so the upload's key, alive
+    TextureFilter filter;
+    bool clipOn;
+    SDL_Rect clip;
+    uint32_t first, end;
+  };
+  // An object drawn in the kept frame, in drawing order: its vertices [first, end) (those of
+  // its subtree for a container) and the spans of its subtree up to spanEnd.
+  struct Span {
+    const DisplayObject* obj;  // compared, never followed
+    uint32_t first, end, spanEnd;
+    int32_t info;  // a container's place and clip in iInfos; -1 for other kinds
+  };
+  struct ContainerInfo {
+    Matrix world;
+    double alpha;
+    Clip inner;
+    bool shown;  // false when its clip hides it all
+  };
+
   // Where the object being drawn stands while its kind hands over its geometry.
   struct Place {
     Matrix world;
@@ -119,7 +150,13 @@ class Renderer final : private gpu::QuadBatch {
             FlatCache& building);
   Upload* uploadFor(const SRef<Texture>& root, const Bitmap& bitmap);
   bool upload(Upload& u, const Bitmap& bitmap);
-  void flush();
+  void build(DisplayObject& root);
+  bool refresh(DisplayObject& root);
+  bool refreshContainer(const Container& c, const Matrix& w, double alpha, const Clip& outer, bool changed);
+  bool refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, const Span& s);
+  void startBatch(Upload* u, const QuadSource& src, const Clip& clip);
+  void issue();
+  void forgetFrame();
   void sweep();
 
   SDL_Renderer* iR;
@@ -140,16 +177,28 @@ class Renderer final : private gpu::QuadBatch {
   Place iPlace;
   Upload* iLastUpload = nullptr;
 
-  // The batch being gathered.
-  std::vector<SDL_Vertex> iVerts;  // the first iVertCount are in use
+  // The frame: its vertices (the first iVertCount are in use), batches and spans.
+  std::vector<SDL_Vertex> iVerts;
   size_t iVertCount = 0;
+  std::vector<Batch> iBatches;
+  std::vector<Span> iSpans;
+  std::vector<ContainerInfo> iInfos;
   std::vector<int> iIndices;  // quad pattern, shared by every batch
-  Upload* iBatchUpload = nullptr;
-  TextureFilter iBatchFilter = TextureFilter::Bilinear;
-  bool iBatchClipOn = false;
-  SDL_Rect iBatchClip{};
   bool iAppliedClipOn = false;
   SDL_Rect iAppliedClip{};
+  // What the kept frame was drawn from.
+  bool iKept = false;
+  const DisplayObject* iKeptRoot = nullptr;
+  Matrix iKeptWorld;
+  double iKeptAlpha = 0;
+  uint64_t iKeptStamp = 0;
+  bool iReused = false;
+  // While rewriting: the next span, the vertices the object being drawn may write, and the
+  // batch they fall in.
+  bool iPatching = false, iPatchFailed = false;
+  size_t iSpan = 0;
+  uint32_t iPatchVert = 0, iPatchEnd = 0;
+  size_t iPatchBatch = 0;
 
   std::vector<Clip> iClipScratch;
   std::unordered_map<const Container*, FlatEntry> iFlatCaches;
