@@ -163,16 +163,22 @@ TEST(BitmapToSprite, SquaresRedrawThePixelsOpaque) {
   EXPECT_EQ(back->getPixel32(1, 0), 0xFF000000u) << "a transparent pixel is a black square";
 }
 
+// root > parent > (leaf, sub > subLeaf)
+struct Tree {
+  Tree() {
+    root->addChild(parent);
+    parent->addChild(leaf);
+    parent->addChild(sub);
+    sub->addChild(subLeaf);
+  }
+  SRef<platform::classic::Container> root = Create<platform::classic::Container>(),
+                                     parent = Create<platform::classic::Container>(),
+                                     sub = Create<platform::classic::Container>();
+  SRef<Box> leaf = Create<Box>(0, 0, 1, 1, 0), subLeaf = Create<Box>(0, 0, 1, 1, 0);
+};
+
 TEST(SpriteUtil, RemoveAllDisplayEmptiesAndDetachesContainersBelow) {
-  using platform::classic::Container;
-  auto root = Create<Container>();
-  auto parent = Create<Container>();
-  auto sub = Create<Container>();
-  auto leaf = Create<Box>(0, 0, 1, 1, 0), subLeaf = Create<Box>(0, 0, 1, 1, 0);
-  root->addChild(parent);
-  parent->addChild(leaf);
-  parent->addChild(sub);
-  sub->addChild(subLeaf);
+  auto [root, parent, sub, leaf, subLeaf] = Tree();
   SSpriteUtil::RemoveAllDisplay(parent.get(), false);
   EXPECT_EQ(parent->parent(), root.get());
   EXPECT_EQ(parent->numChildren(), 0);
@@ -184,13 +190,7 @@ TEST(SpriteUtil, RemoveAllDisplayEmptiesAndDetachesContainersBelow) {
 }
 
 TEST(SpriteUtil, MouseEnableAllSetsEveryFlagBelowTheParentOnly) {
-  using platform::classic::Container;
-  auto parent = Create<Container>();
-  auto sub = Create<Container>();
-  auto leaf = Create<Box>(0, 0, 1, 1, 0), subLeaf = Create<Box>(0, 0, 1, 1, 0);
-  parent->addChild(leaf);
-  parent->addChild(sub);
-  sub->addChild(subLeaf);
+  auto [root, parent, sub, leaf, subLeaf] = Tree();
   SSpriteUtil::MouseEnableAll(parent.get(), false);
   EXPECT_TRUE(parent->mouseEnabled && parent->mouseChildren) << "the parent's own flags stay";
   EXPECT_FALSE(leaf->mouseEnabled || sub->mouseEnabled || sub->mouseChildren || subLeaf->mouseEnabled);
