@@ -281,6 +281,24 @@ TEST(ClassicClip, FramesSwapTheChildrenAndHoldToTheTimeline) {
   EXPECT_EQ(Create<Clip>()->totalFrames(), 1) << "no frames is one empty frame";
 }
 
+class ClipPlayTest : public testing_support::ShellTest {};
+
+TEST_F(ClipPlayTest, APlayingClipStepsOnceAFrameUntilStopped) {
+  StartShell();
+  auto clip = Create<Clip>(std::vector<Clip::Frame>(3));
+  clip->play();
+  fp->Frames(4);
+  EXPECT_EQ(clip->currentFrame(), 2) << "1, 2, 3, 1, 2";
+  clip->stop();
+  fp->Frames(2);
+  EXPECT_EQ(clip->currentFrame(), 2);
+  clip->gotoAndPlay(3);
+  fp->Frames(1);
+  EXPECT_EQ(clip->currentFrame(), 1);
+  clip->gotoAndStop(2);
+  EXPECT_FALSE(clip->isPlaying());
+}
+
 const char kArt[] =
     "<svg xmlns='http://www.w3.org/2000/svg' width='20' height='10'>"
     "<rect x='0' y='0' width='10' height='10' fill='#ff0000'/>"
