@@ -1,21 +1,24 @@
 #!/usr/bin/env python3
-"""Builds the 60 levels and finds a solution for each difficulty with the level checker.
+"""Builds the 60 levels and finds a solution for each difficulty.
 
-Each level comes from a seeded layout of a family (crossings, forks, merges, synced forks);
-its schedule is tuned until it crashes without taps, then a greedy planner finds taps that
-win it, keeping only solutions the checker proves (every screen, every tap moved +-3 steps).
+Each level comes from a seeded layout of a family (crossings, forks, merges, synced forks)
+and a random schedule that crashes without taps. A beam search over holds at semaphores and
+fork switches, played by level_play, finds taps that win it; only solutions that win on every
+screen with every tap moved +-3 steps are kept, and taps they do not need are dropped. Each
+family asks for a range of taps on hard, so the packs rise; the level checker proves the result.
 
-Usage: level_gen.py --checker PATH [--data DIR] [--records FILE] [--only N,N...]
+Usage: level_gen.py --player PATH [--data DIR] [--records FILE] [--jobs N] [--only N,N...]
+(PATH: the level_play program of the build).
 Writes DIR/config/levels/levels.xml and pack1.xml .. pack5.xml, and the easy and normal
 records into FILE; prints the table of taps and released trains per level.
 Standard library only.
 """
 import argparse
+import hashlib
 import json
 import math
 import os
 import random
-import re
 import subprocess
 import sys
 from concurrent.futures import ThreadPoolExecutor
@@ -320,28 +323,44 @@ def make_level(rng, spec):
 
 # ------------------------------------------------------------------ checker
 
-class Checker:
-    def __init__(self, exe, data):
-        self.exe, self.data = exe, data
+SCREENS = ('800x600', '1066x600', '1280x600')
 
-    def play(self, level, diff, rec='', screen=None):
-        cmd = [self.exe, '--data', self.data, '--level', str(level), '--difficulty', str(diff)]
-        if rec:
-            cmd += ['--play', rec]
-        if screen:
-            cmd += ['--screen', screen]
-        out = subprocess.run(cmd, capture_output=True, text=True).stdout
-        m = re.search(r'^(wins|crashes) at step (\d+)', out, re.M)
-        res = {'win': False, 'step': 10 ** 9, 'crash': None, 'out': out}
-        if m and m.group(1) == 'wins':
-            res['win'] = True
-            res['step'] = int(m.group(2))
-        c = re.search(r'step\s+(\d+): crash between train (\d+) \(line (\d+) at ([\d.]+)\) train (\d+) \(line (\d+) at ([\d.]+)\)', out)
-        if c:
-            res['step'] = int(c.group(1))
-            res['crash'] = (int(c.group(3)), int(c.group(6)))
-        res['released'] = [(int(a), int(b)) for a, b in re.findall(r'step\s+(\d+): train \d+ released on line (\d+)', out)]
-        return res
+
+class Checker:
+    """Plays one level through a level_play process of its own (one per search thread)."""
+
+    def __init__(self, exe, level_file):
+        self.proc = subprocess.Popen([exe], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True, bufsize=1)
+        self.proc.stdin.write('load %s\n' % level_file)
+        self.proc.stdin.flush()
+        answer = self.proc.stdout.readline().strip()
+        if answer != 'ok':
+            raise RuntimeError(answer)
+
+    def close(self):
+        self.proc.stdin.close()
+        self.proc.wait()
+
+    def play_many(self, jobs):
+        """jobs: (difficulty, taps, screen); returns one result per job, in order."""
+        self.proc.stdin.write(''.join('play %d %s %s\n' % (d, sc or SCREENS[0], fmt_rec(t) or '-')
+                                      for d, t, sc in jobs))
+        self.proc.stdin.flush()
+        out = []
+        for _ in jobs:
+            f = self.proc.stdout.readline().split()
+            if not f or f[0] not in ('win', 'crash', 'stop'):
+                raise RuntimeError('level_play: %s' % ' '.join(f))
+            res = {'win': f[0] == 'win', 'step': int(f[1]), 'crash': None}
+            if f[0] == 'crash':
+                res['crash'] = (int(f[2]), int(f[3]))
+            elif f[0] == 'stop':
+                res['step'] = -1  # a train left waiting: no better than any crash
+            out.append(res)
+        return out
+
+    def play(self, diff, taps=(), screen=None):
+        return self.play_many([(diff, taps, screen)])[0]
 
 
 def parse_rec(rec):
@@ -367,63 +386,101 @@ def control_ids(lv):
     return sem, switches
 
 
-def solve(ck, index, lv, diff, budget=60):
-    """Greedy: at each crash, try holding a train of the crash at its semaphore or switching a fork."""
-    sem, switches = control_ids(lv)
-    upstream = {}
+def upstream_semaphores(lv, sem):
+    """For each line, the semaphores that can hold trains bound for it: its own and its feeders'."""
+    ids = [x.id for x in lv.lines]
+    feeders = {}
+    for fk in lv.forks:
+        for b, e in fk['branches']:
+            feeders.setdefault(e, set()).add(b)
+    up = {}
     for i, ln in enumerate(lv.lines):
-        # semaphores that can hold trains bound for line i: its own and its feeders'
-        ups = list(sem[i])
-        for fk in lv.forks:
-            for b, e in fk['branches']:
-                if e == ln.id:
-                    bi = [x.id for x in lv.lines].index(b)
-                    ups += sem[bi]
-                    for fk2 in lv.forks:
-                        for b2, e2 in fk2['branches']:
-                            if e2 == b:
-                                ups += sem[[x.id for x in lv.lines].index(b2)]
-        upstream[i] = ups
-    taps = []
-    best = ck.play(index, diff, '')
-    if best['win']:
-        return None
-    all_sems = [k for ks in sem.values() for k in ks]
-    for _ in range(budget):
-        if best['win']:
-            return taps
-        T = best['step']
-        lines = best['crash'] or ()
-        near = sorted({s for li in lines for s in upstream.get(li, [])})
-        improved = None
-        # the semaphores that hold the crashing trains first, then any control of the board
-        for pool in (near, sorted(set(all_sems) - set(near))):
-            cands = []
-            for s in pool:
-                for before in (500, 280, 130):
-                    for hold in (150, 350, 700):
-                        r = T - before
-                        if r >= 1:
-                            cands.append(taps + [('s', s, r), ('s', s, T + hold)])
-            if pool is near:
-                for f in switches:
-                    for before in (300, 120, 40):
-                        if T - before > 0:
-                            cands.append(taps + [('f', f, T - before)])
-            cands = [c for c in cands if valid(c)]
-            if not cands:
+        seen, todo, out = set(), [ln.id], []
+        while todo:
+            cur = todo.pop()
+            if cur in seen:
                 continue
-            with ThreadPoolExecutor(max_workers=os.cpu_count()) as ex:
-                results = list(ex.map(lambda c: (ck.play(index, diff, fmt_rec(c)), c), cands))
-            results.sort(key=lambda rc: (not rc[0]['win'], -rc[0]['step'] if not rc[0]['win'] else len(rc[1])))
-            r, c = results[0]
-            if r['win'] or r['step'] > T:
-                improved = (r, c)
-                break
-        if not improved:
+            seen.add(cur)
+            out += sem[ids.index(cur)]
+            todo += sorted(feeders.get(cur, ()))
+        up[i] = out
+    return up
+
+
+def candidates(taps, T, near, others, switches):
+    """Taps to try against a crash at step T: hold a train at a semaphore for a while, or switch.
+    A hold starts from just before the crash back to long before it (for a train that passes
+    its semaphore soon after it enters); it stays short enough for the train behind, which does
+    not stop for a standing train, in some of the tries."""
+    out = []
+    for pool in (near, others):
+        group = []
+        for s in pool:
+            for before in (1300, 800, 450, 250, 120):
+                for hold in (90, 180, 300, 480, 800):
+                    r = T - before
+                    if r >= 1:
+                        group.append(taps + [('s', s, r), ('s', s, r + hold)])
+        if pool is near:
+            for f in switches:
+                for before in (320, 160, 60, 25):
+                    if T - before > 0:
+                        group.append(taps + [('f', f, T - before)])
+        out.append([c for c in group if valid(c)])
+    return out
+
+
+def solve(ck, lv, diff, width=3, budget=40):
+    """Beam search over tap sets: each crash is answered by holds and switches near it; the
+    beam keeps the sets whose crash comes latest. Returns the fewest-tap robust solution, None
+    when the level wins without taps, False when none is found."""
+    sem, switches = control_ids(lv)
+    upstream = upstream_semaphores(lv, sem)
+    all_sems = [k for ks in sem.values() for k in ks]
+    start = ck.play(diff)
+    if start['win']:
+        return None
+    beam = [([], start)]
+    tried = set()
+    for _ in range(budget):
+        children = []
+        for taps, res in beam:
+            T = res['step']
+            near = sorted({s for li in (res['crash'] or ()) if li >= 0 for s in upstream.get(li, [])})
+            others = sorted(set(all_sems) - set(near))
+            for group in candidates(taps, T, near, others, switches):
+                group = [c for c in group if fmt_rec(c) not in tried]
+                if not group:
+                    continue
+                for c in group:
+                    tried.add(fmt_rec(c))
+                got = [(r, c) for r, c in zip(ck.play_many([(diff, c, None) for c in group]), group)
+                       if r['win'] or r['step'] > T]
+                children += got
+                if got:
+                    break
+        if not children:
             return False
-        best, taps = improved
-    return taps if best['win'] else False
+        winners = sorted((c for r, c in children if r['win']), key=len)
+        for c in winners:
+            if robust(ck, diff, c):
+                return minimize(ck, diff, c)
+        rest = [(c, r) for r, c in children if not r['win']]
+        rest.sort(key=lambda cr: (-cr[1]['step'], len(cr[0])))
+        beam = []
+        seen_steps = {}
+        for c, r in rest:
+            # at most two of one outcome keep the beam from holding one idea only
+            key = (r['step'], r['crash'])
+            if seen_steps.get(key, 0) == 2:
+                continue
+            seen_steps[key] = seen_steps.get(key, 0) + 1
+            beam.append((c, r))
+            if len(beam) == width:
+                break
+        if not beam:
+            return False
+    return False
 
 
 def valid(taps):
@@ -436,14 +493,30 @@ def valid(taps):
     return True
 
 
-def robust(ck, index, diff, taps):
+def robust(ck, diff, taps):
     """The solution wins on all three screens with every tap moved by +-3 steps."""
     recs = [taps] + [[(k, i, s + d) if j == n else (k, i, s) for j, (k, i, s) in enumerate(taps)]
                      for n in range(len(taps)) for d in (-3, 3)]
-    jobs = [(fmt_rec(r), sc) for r in recs for sc in ('800x600', '1066x600', '1280x600')]
-    with ThreadPoolExecutor(max_workers=os.cpu_count()) as ex:
-        res = list(ex.map(lambda j: ck.play(index, diff, j[0], j[1])['win'], jobs))
-    return all(res)
+    return all(r['win'] for r in ck.play_many([(diff, r, sc) for r in recs for sc in SCREENS]))
+
+
+def minimize(ck, diff, taps):
+    """Drops taps the solution does not need (one at a time, or a semaphore's stop and go
+    together) while it stays robust, so a level's tap count says what it asks of the player."""
+    taps = sorted(taps, key=lambda t: t[2])
+    changed = True
+    while changed and taps:
+        changed = False
+        options = [[t for j, t in enumerate(taps) if j != a] for a in range(len(taps))]
+        options += [[t for j, t in enumerate(taps) if j not in (a, b)] for a in range(len(taps))
+                    for b in range(a + 1, len(taps)) if taps[a][:2] == taps[b][:2]]
+        options = [o for o in options if valid(o)]
+        wins = [o for o, r in zip(options, ck.play_many([(diff, o, None) for o in options])) if r['win']]
+        for o in sorted(wins, key=len):
+            if o and robust(ck, diff, o):
+                taps, changed = o, True
+                break
+    return taps
 
 
 # ------------------------------------------------------------------ the packs
@@ -456,7 +529,7 @@ def families():
           dict(lines=2, trains=(1, 2), wagons=(3, 4)), dict(lines=1, forks=1, trains=(1, 1), wagons=(2, 3), sems=0),
           dict(lines=2, trains=(2, 2), wagons=(2, 3)), dict(lines=1, forks=1, trains=(1, 2), wagons=(2, 3)),
           dict(lines=3, trains=(1, 1), wagons=(2, 3)), dict(lines=2, trains=(2, 3), wagons=(2, 4)),
-          dict(lines=1, forks=1, trains=(2, 2), wagons=(2, 4)), dict(lines=3, trains=(1, 2), wagons=(2, 4)),
+          dict(lines=2, forks=1, trains=(1, 1), wagons=(2, 4)), dict(lines=3, trains=(1, 2), wagons=(2, 4)),
           dict(lines=2, forks=1, trains=(1, 2), wagons=(2, 4)), dict(lines=3, trains=(2, 2), wagons=(3, 4))]
     p2 = [dict(lines=3, trains=(2, 2), wagons=(3, 5), min_cross=2), dict(lines=3, trains=(2, 3), wagons=(3, 5)),
           dict(lines=2, forks=1, trains=(2, 2), wagons=(3, 5)), dict(lines=3, trains=(2, 3), wagons=(4, 5), reverse=True),
@@ -472,7 +545,7 @@ def families():
           dict(lines=4, forks=1, trains=(2, 3), wagons=(4, 6), min_cross=4),
           dict(lines=2, forks=2, trains=(3, 3), wagons=(4, 6), extra_sem=1),
           dict(lines=3, merge=True, trains=(2, 3), wagons=(4, 6)),
-          dict(lines=3, forks=2, trains=(2, 3), wagons=(4, 6)),
+          dict(lines=3, forks=1, trains=(2, 2), wagons=(3, 5), extra_sem=1),
           dict(lines=4, forks=1, trains=(3, 3), wagons=(4, 6), min_cross=4, extra_sem=1)]
     p4 = [dict(lines=2, forks=2, sync=True, trains=(1, 2), wagons=(4, 6)),
           dict(lines=2, forks=1, trains=(2, 3), wagons=(4, 7), gap=(10, 16), extra_sem=1),
@@ -486,23 +559,29 @@ def families():
           dict(lines=4, forks=1, trains=(2, 3), wagons=(5, 7), gap=(10, 15), min_cross=4),
           dict(lines=3, forks=2, trains=(2, 3), wagons=(5, 7), gap=(10, 15), extra_sem=1),
           dict(lines=4, trains=(2, 2), wagons=(5, 7), gap=(10, 15), min_cross=3)]
-    p5 = [dict(lines=2, forks=2, sync=True, trains=(2, 2), wagons=(5, 7)),
-          dict(lines=3, trains=(2, 3), wagons=(5, 7), gap=(10, 14)),
-          dict(lines=3, trains=(2, 3), wagons=(5, 7), gap=(10, 14), reverse=True),
-          dict(lines=4, trains=(1, 2), wagons=(5, 7), min_cross=3),
-          dict(lines=2, forks=1, trains=(2, 3), wagons=(5, 7), gap=(10, 14), reverse=True),
-          dict(lines=4, trains=(2, 3), wagons=(5, 7), gap=(10, 14), min_cross=4),
-          dict(lines=4, trains=(1, 2), wagons=(6, 8), min_cross=3),
-          dict(lines=2, forks=2, sync=True, trains=(1, 2), wagons=(6, 8)),
-          dict(lines=3, forks=1, trains=(2, 3), wagons=(5, 8), gap=(10, 14)),
-          dict(lines=4, trains=(2, 3), wagons=(5, 8), gap=(9, 14), min_cross=4),
-          dict(lines=4, trains=(2, 3), wagons=(6, 8), gap=(9, 13), min_cross=4),
-          dict(lines=4, trains=(2, 3), wagons=(6, 8), gap=(8, 12), min_cross=4, reverse=True)]
+    # pack 5: many lines and trains; it asks for the most taps on hard
+    p5 = [dict(lines=2, forks=2, sync=True, trains=(2, 2), wagons=(4, 6), gap=(12, 18)),
+          dict(lines=4, trains=(2, 2), wagons=(3, 5), gap=(14, 20), min_cross=4),
+          dict(lines=5, trains=(1, 2), wagons=(3, 5), gap=(14, 20), min_cross=5),
+          dict(lines=3, forks=1, trains=(2, 3), wagons=(3, 5), gap=(14, 20), extra_sem=1),
+          dict(lines=4, trains=(1, 2), wagons=(4, 6), min_cross=4, reverse=True),
+          dict(lines=5, trains=(1, 2), wagons=(3, 5), gap=(14, 20), min_cross=5),
+          dict(lines=4, forks=1, trains=(1, 2), wagons=(3, 5), gap=(14, 20), min_cross=4),
+          dict(lines=5, trains=(2, 2), wagons=(3, 5), gap=(14, 20), min_cross=5),
+          dict(lines=3, forks=2, trains=(1, 2), wagons=(4, 6), gap=(12, 18), extra_sem=2),
+          dict(lines=5, trains=(1, 2), wagons=(4, 6), gap=(12, 18), min_cross=6),
+          dict(lines=4, forks=1, trains=(2, 2), wagons=(3, 5), gap=(12, 18), min_cross=4, extra_sem=1),
+          dict(lines=5, trains=(2, 2), wagons=(3, 6), gap=(12, 18), min_cross=6, reverse=True)]
+    # taps on hard each pack asks for, so the packs rise; the last one searches wider
+    taps = [(1, 2), (2, 4), (3, 6), (4, 8), (6, 99)]
     for pack, group in enumerate((p1, p2, p3, p4, p5)):
         for k, s in enumerate(group):
             s = dict(s)
             s['name'] = 'p%d_%02d' % (pack + 1, k + 1)
             s.setdefault('spread', 4 + 2 * pack)
+            s.setdefault('taps', taps[pack])
+            if pack >= 3:
+                s.setdefault('seeds', 50)
             specs.append(s)
     return specs
 
@@ -523,25 +602,33 @@ def write_pack_dir(root, packs):
             f.write('\n'.join(lv.xml() for lv in levels) + '\n</levels>\n')
 
 
-def attempt(exe, spec, seed, tmp):
+def attempt(exe, spec, seed, tmp, floor):
+    """One seeded layout: crashes without taps on every difficulty and screen, and has a
+    robust solution on each difficulty whose hard tap count lies in the spec's range."""
     rng = random.Random('%s/%d' % (spec['name'], seed))
     try:
         lv = make_level(rng, spec)
     except Reject:
         return None
-    d = os.path.join(tmp, '%s_%d' % (spec['name'], seed))
-    write_pack_dir(d, [[lv]])
-    ck = Checker(exe, d)
-    for diff in range(3):
-        for sc in ('800x600', '1066x600', '1280x600'):
-            if ck.play(0, diff, '', sc)['win']:
-                return None
-    recs = []
-    for diff in range(3):
-        taps = solve(ck, 0, lv, diff)
-        if not taps or not robust(ck, 0, diff, taps):
+    path = os.path.join(tmp, '%s_%d.xml' % (spec['name'], seed))
+    with open(path, 'w') as f:
+        f.write('<?xml version="1.0" encoding="utf-8"?>\n<levels>\n%s\n</levels>\n' % lv.xml())
+    ck = Checker(exe, path)
+    try:
+        if any(r['win'] for r in ck.play_many([(d, (), sc) for d in range(3) for sc in SCREENS])):
             return None
-        recs.append(taps)
+        lo, hi = floor, spec.get('taps', (1, 99))[1]
+        recs = [None, None, None]
+        # hard first: it decides whether the layout suits its pack
+        for diff in (2, 0, 1):
+            taps = solve(ck, lv, diff, width=spec.get('beam', 3))
+            if not taps:
+                return None
+            if diff == 2 and not lo <= len(taps) <= hi:
+                return None
+            recs[diff] = taps
+    finally:
+        ck.close()
     trains = sum(ln.train for ln in lv.lines)
     return lv, recs, trains
 
@@ -556,41 +643,47 @@ def easier(spec):
     return s
 
 
+def spec_key(spec):
+    return hashlib.sha1(json.dumps(spec, sort_keys=True).encode()).hexdigest()[:12]
+
+
+def pack_means(found):
+    rows = []
+    for p in range(5):
+        group = found[p * 12:(p + 1) * 12]
+        rows.append((p + 1, sum(len(f[1][2]) for f in group) / 12, sum(f[2] for f in group) / 12,
+                     sum(len(f[1][0]) for f in group) / 12, sum(len(f[1][1]) for f in group) / 12))
+    return rows
+
+
 def main():
     ap = argparse.ArgumentParser()
-    ap.add_argument('--checker', required=True)
+    ap.add_argument('--player', required=True, help='the level_play program')
     ap.add_argument('--data', default='data')
     ap.add_argument('--records', default='tools/levelcheck/records.xml')
-    ap.add_argument('--seeds', type=int, default=12)
+    ap.add_argument('--seeds', type=int, default=16)
+    ap.add_argument('--jobs', type=int, default=8)
     ap.add_argument('--tmp', default='/tmp/level_gen')
     ap.add_argument('--only', default='', help='levels to search now, by name; the rest must be found')
     args = ap.parse_args()
     specs = families()
-    found = [None] * len(specs)
-
     cache = os.path.join(args.tmp, 'found')
     os.makedirs(cache, exist_ok=True)
-
     only = set(filter(None, args.only.split(',')))
 
     def work(i):
         spec = dict(specs[i])
-        path = os.path.join(cache, spec['name'] + '.json')
-        if only and spec['name'] not in only and not os.path.exists(path):
-            return None
+        path = os.path.join(cache, '%s-%s.json' % (spec['name'], spec_key(spec)))
         if os.path.exists(path):
             with open(path) as f:
-                got = json.load(f)
-            for _ in range(got[1]):
+                seed, rounds, recs, trains = json.load(f)
+            for _ in range(rounds):
                 spec = easier(spec)
-            if len(got) == 4:
-                lv = make_level(random.Random('%s/%d' % (spec['name'], got[0])), spec)
-                return lv, [parse_rec(r) for r in got[2]], got[3]
-            r = attempt(args.checker, spec, got[0], args.tmp)
-            if r:
-                with open(path, 'w') as f:
-                    json.dump([got[0], got[1], [fmt_rec(t) for t in r[1]], r[2]], f)
-                return r
+            lv = make_level(random.Random('%s/%d' % (spec['name'], seed)), spec)
+            return lv, [parse_rec(r) for r in recs], trains
+        if only and spec['name'] not in only:
+            return None
+        floor = spec.get('taps', (1, 99))[0]
         for rounds in range(4):
             tries = 0
             for seed in range(3000):
@@ -599,9 +692,9 @@ def main():
                 except Reject:
                     continue
                 tries += 1
-                if tries > args.seeds:
+                if tries > spec.get('seeds', args.seeds):
                     break
-                r = attempt(args.checker, spec, seed, args.tmp)
+                r = attempt(args.player, spec, seed, args.tmp, max(1, floor - rounds))
                 if r:
                     with open(path, 'w') as f:
                         json.dump([seed, rounds, [fmt_rec(t) for t in r[1]], r[2]], f)
@@ -613,12 +706,13 @@ def main():
         print('%s: no level found' % spec['name'], flush=True)
         return None
 
-    with ThreadPoolExecutor(max_workers=8) as ex:
+    with ThreadPoolExecutor(max_workers=args.jobs) as ex:
         found = list(ex.map(work, range(len(specs))))
     if any(f is None for f in found):
         sys.exit('levels missing: ' + ', '.join(specs[i]['name'] for i, f in enumerate(found) if f is None))
-    # pack 1 keeps its teaching order; the rest rise in taps on hard, then in trains
-    found = found[:12] + sorted(found[12:], key=lambda f: (len(f[1][2]), sum(len(t) for t in f[1]), f[2]))
+    # pack 1 keeps its teaching order; the rest rise by taps on hard plus half the trains, so
+    # both the taps and the trains rise from pack to pack
+    found = found[:12] + sorted(found[12:], key=lambda f: (len(f[1][2]) + f[2] / 2, f[2], sum(len(t) for t in f[1])))
     for lv, recs, _ in found:
         lv.record = fmt_rec(recs[2])
     write_pack_dir(args.data, [[f[0] for f in found[p * 12:(p + 1) * 12]] for p in range(5)])
@@ -630,6 +724,12 @@ def main():
     print('level  taps easy/normal/hard  trains')
     for i, (lv, recs, trains) in enumerate(found):
         print('%5d  %4d %4d %4d  %6d' % (i + 1, len(recs[0]), len(recs[1]), len(recs[2]), trains))
+    print('pack  mean taps (hard)  mean trains  mean taps easy/normal')
+    rows = pack_means(found)
+    for p, taps, trains, e, n in rows:
+        print('%4d  %16.2f  %11.2f  %8.2f %5.2f' % (p, taps, trains, e, n))
+    if not all(a[1] < b[1] and a[2] < b[2] for a, b in zip(rows, rows[1:])):
+        print('warning: the packs do not rise in taps and trains', flush=True)
 
 
 if __name__ == '__main__':
