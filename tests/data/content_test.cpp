@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -325,6 +326,32 @@ TEST(Content, LevelsAreDistinctAndTheirControlsReachable) {
   }
   EXPECT_EQ(packs, 5u);
   EXPECT_EQ(levels, 60u);
+}
+
+// Each pack asks more of the player than the one before: more taps in its hard solutions and
+// more trains to see through.
+TEST(Content, PacksRiseInTapsAndTrains) {
+  pugi::xml_document index;
+  ASSERT_TRUE(index.load_file(sourcePath("data/config/levels/levels.xml").c_str()));
+  std::vector<std::pair<double, double>> means;  // hard taps, trains
+  for (auto pack : index.document_element().children("pack")) {
+    pugi::xml_document doc;
+    ASSERT_TRUE(doc.load_file(sourcePath(std::string("data/config/levels/") + pack.attribute("path").value()).c_str()));
+    double taps = 0, trains = 0, n = 0;
+    for (auto level : doc.document_element().children("level")) {
+      ++n;
+      std::string rec = level.child("record").text().get();
+      if (!rec.empty()) taps += 1 + double(std::count(rec.begin(), rec.end(), ';'));
+      for (auto line : level.children("line")) trains += line.attribute("train").as_int(0);
+    }
+    ASSERT_GT(n, 0) << pack.attribute("path").value();
+    means.push_back({taps / n, trains / n});
+  }
+  ASSERT_EQ(means.size(), 5u);
+  for (size_t p = 1; p < means.size(); ++p) {
+    EXPECT_GT(means[p].first, means[p - 1].first) << "taps of pack " << p + 1;
+    EXPECT_GT(means[p].second, means[p - 1].second) << "trains of pack " << p + 1;
+  }
 }
 
 }  // namespace
