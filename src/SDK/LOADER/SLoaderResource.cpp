@@ -63,10 +63,10 @@ std::string Lower(std::string s) {
 }
 
 // A generated font's glyph cells grow with its pixel size and with the reach of its filters'
-// blur and shadow distance: each stays within one page side, so a descriptor cannot make the
-// generator allocate beyond a page per glyph.
+// blur and shadow distance: each stays within a normal page side, whatever the renderer
+// allows, so a descriptor cannot make the generator allocate more than a page per glyph.
 bool FontSizesUsable(const pugi::xml_node& aItem, int aFontSize) {
-  const double page = textureAtlas::DynamicAtlas::MAX_PAGE_SIDE, scale = SApplication::SCALE;
+  const double page = textureAtlas::DynamicAtlas::BASE_PAGE_SIDE, scale = SApplication::SCALE;
   const double px = std::floor(aFontSize * scale + 0.5);
   if (!(px >= 1 && px <= page)) return false;
   auto within = [](const pugi::xml_node& f, const char* name, double max) {

@@ -329,6 +329,7 @@ TEST_F(SetLoaderTest, FontsReachTheFontRegistryAlsoFromASetThatRestartsForItsAtl
         <filter type="glow" color="0x000000" blurX="2" blurY="2" strength="3"/>
       </item>
       <item type="bitmapFont" name="Loaded" info="font.xml" image="font.png"/>
+      <item type="bitmapFont" generate="true" fontCustomID="FromField" src="art.title" chars="ab"/>
     </res>
     <res id="E" ui="ui/b.xml" build_atlas="save_ram">
       <item type="bitmapLibrary" path="en/art.zip" clear="true"/>
@@ -342,6 +343,9 @@ TEST_F(SetLoaderTest, FontsReachTheFontRegistryAlsoFromASetThatRestartsForItsAtl
   EXPECT_TRUE(SFontManager::instance().GetBitmapFont("Tiny", 20, false));
   EXPECT_TRUE(SFontManager::instance().family("Loaded"));
   EXPECT_EQ(SFontManager::instance().queued(), 0u);  // united at the end of the set
+  // Library members carry no text field, so a font drawn from one is named as missing.
+  EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SFontManager.GenerateFontFromTextField -> textfield is null"));
+  EXPECT_FALSE(SFontManager::instance().family("FromField"));
   auto e = Load("E");
   Pump(e, 60);
   ASSERT_TRUE(e->done);
