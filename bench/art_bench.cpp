@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <unistd.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -171,6 +172,8 @@ void Bare(benchmark::State& state, const Fixture& fx, double scale) {
 
 class Collect : public benchmark::ConsoleReporter {
  public:
+  // Colour only on a terminal, so piped output keeps its ratio lines free of escapes.
+  Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
     for (auto& r : runs)
