@@ -3,6 +3,7 @@
 #include "platform/FakePlatform.h"
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
+#include "platform/classic/Node.h"
 
 using namespace platform;
 using namespace platform::gpu;
@@ -18,4 +19,22 @@ TEST(GpuTree, BoundsOfScaledImageInParent) {
   EXPECT_DOUBLE_EQ(b.x, 5);
   EXPECT_DOUBLE_EQ(b.width, 20);
   EXPECT_DOUBLE_EQ(b.height, 20);
+}
+
+// Neither layer lets a container go inside its own subtree: the loop would never end when drawn.
+TEST(Trees, AContainerCannotBeAddedBelowItself) {
+  auto a = Create<Container>(), b = Create<Container>(), c = Create<Container>();
+  a->addChild(b);
+  b->addChild(c);
+  c->addChild(a);
+  EXPECT_EQ(a->parent(), nullptr);
+  EXPECT_EQ(c->numChildren(), 0);
+
+  auto ca = Create<classic::Container>(), cb = Create<classic::Container>(), cc = Create<classic::Container>();
+  ca->addChild(cb);
+  cb->addChild(cc);
+  cc->addChild(ca);
+  EXPECT_EQ(ca->parent(), nullptr);
+  EXPECT_EQ(cc->numChildren(), 0);
+  EXPECT_EQ(cb->parent(), ca.get());
 }

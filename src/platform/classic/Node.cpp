@@ -50,6 +50,9 @@ void Node::onStageChanged(bool added) { dispatchEventWith(added ? ADDED_TO_STAGE
 
 Node* Container::addChild(const SRef<Node>& child) {
   if (!child || child.get() == this) return child.get();
+  // A node cannot be put inside its own subtree: drawing the loop would never end.
+  for (const Container* up = iParent; up; up = up->iParent)
+    if (up == child.get()) return child.get();
   SRef<Node> keep = child;
   if (child->iParent) child->iParent->removeChild(child.get());
   iChildren.push_back(child);
