@@ -10,4 +10,8 @@ inline uint64_t gSceneStamp = 1;
 inline void MarkSceneChanged() { ++gSceneStamp; }
 inline uint64_t SceneStamp() { return gSceneStamp; }
 
+// The stamp at which the last frame of the gpu tree was drawn; containers restart their lists
+// of changed children after it.
+inline uint64_t gDrawnStamp = 0;
+
 }  // namespace platform

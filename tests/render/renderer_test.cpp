@@ -145,6 +145,13 @@ const KeptCase kKeptCases[] = {
        m.tint(0xFFFFFF);
      },
      25, 5, kYellow},
+    {"hidden child", false, [](Container&, Container&, Image& m, Image&) { m.visible(false); }, 25, 5, kBlack},
+    {"moved, then taken out", false,
+     [](Container&, Container& b, Image& m, Image&) {
+       m.x(30);
+       b.removeChild(&m);
+     },
+     35, 5, kBlack},
     {"reordered", false, [](Container& r, Container& b, Image&, Image&) { r.setChildIndex(&b, 1); }, 25, 5,
      kGreen},
 };

@@ -37,6 +37,9 @@ DisplayObject* Container::addChildAt(const SRef<DisplayObject>& child, int index
   iChildren.insert(iChildren.begin() + index, child);
   child->iParent = this;
   child->iUp = this;
+  iKidCount = uint32_t(iChildren.size());
+  // Room for the first changed children now, not in the middle of a frame.
+  if (iChangedKids.capacity() == 0) iChangedKids.reserve(16);
   changed();
   if (stage()) child->onStageChanged(true);
   return child.get();
@@ -56,6 +59,7 @@ void Container::removeChildAt(int index, bool dispose) {
   if (onStage) child->onStageChanged(false);
   child->iParent = nullptr;
   child->iUp = nullptr;
+  iKidCount = uint32_t(iChildren.size());
   if (dispose) child->dispose();
 }
 

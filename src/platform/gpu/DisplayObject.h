@@ -91,6 +91,16 @@ class DisplayObject : public Object, public EventDispatcher {
   // change of the object or anything below it.
   uint64_t changedAt() const { return iChangedAt; }
   uint64_t subtreeChangedAt() const { return iSubtreeChangedAt; }
+  // A container's children that changed, or hold a change, since the stamp changedChildrenSince()
+  // (at or after the last drawn frame); empty and overflowed when they are too many to be
+  // worth listing, or the object is no container.
+  const std::vector<DisplayObject*>& changedChildren() const { return iChangedKids; }
+  uint64_t changedChildrenSince() const { return iKidsSince; }
+  bool changedChildrenOverflowed() const { return iKidsOverflow; }
+  // The number the renderer files the object under while it is drawn; the renderer's cache
+  // itself is the renderer's.
+  uint32_t drawSlot() const { return iDrawSlot; }
+  void drawSlot(uint32_t s) const { iDrawSlot = s; }
 
  protected:
   friend class Container;
@@ -98,18 +108,44 @@ class DisplayObject : public Object, public EventDispatcher {
   // Marks the object changed, and its ancestors as holding a change.
   void changed() {
     MarkSceneChanged();
-    iChangedAt = iSubtreeChangedAt = SceneStamp();
-    for (DisplayObject* p = iUp; p; p = p->iUp) p->iSubtreeChangedAt = iChangedAt;
+    const uint64_t t = SceneStamp();
+    iChangedAt = iSubtreeChangedAt = t;
+    for (DisplayObject *c = this, *p = iUp; p; c = p, p = p->iUp) {
+      p->iSubtreeChangedAt = t;
+      p->listChangedChild(c, t);
+    }
+  }
+  void listChangedChild(DisplayObject* c, uint64_t t) {
+    if (iKidsSince < gDrawnStamp) {
+      iChangedKids.clear();
+      iKidsSince = gDrawnStamp;
+      iKidsOverflow = false;
+    }
+    if (c->iListedAt > iKidsSince || iKidsOverflow) return;
+    if (iChangedKids.size() >= 16 && iChangedKids.size() * 2 >= iKidCount) {
+      iKidsOverflow = true;
+      return;
+    }
+    c->iListedAt = t;
+    iChangedKids.push_back(c);
   }
   Container* iParent = nullptr;
-  DisplayObject* iUp = nullptr;  // iParent, as the base class (for changed(), inline)
   bool iDisposed = false;
 
  private:
-  uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
-  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0, iAlpha = 1;
-  bool iVisible = true, iTouchable = true;
   std::string iName;
+  // A container's list of changed children.
+  std::vector<DisplayObject*> iChangedKids;
+  uint64_t iKidsSince = 0;
+  uint32_t iKidCount = 0;
+  bool iKidsOverflow = true;  // nothing is listed before the first change
+  // What a change and a frame touch, side by side and next to a drawable kind's own fields.
+  bool iVisible = true, iTouchable = true;
+  mutable uint32_t iDrawSlot = 0;
+  DisplayObject* iUp = nullptr;  // iParent, as the base class (for changed(), inline)
+  uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
+  uint64_t iListedAt = 0;  // when last put on its parent's list of changed children
+  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0, iAlpha = 1;
 };
 
 }  // namespace platform::gpu

@@ -89,7 +89,10 @@ void Renderer::startBatch(Upload* u, const QuadSource& src, const Clip& clip) {
       iPatchFailed = true;
       return;
     }
-    while (iPatchBatch + 1 < iBatches.size() && iBatches[iPatchBatch].end <= iPatchVert) ++iPatchBatch;
+    if (iPatchVert < iBatches[iPatchBatch].first || iPatchVert >= iBatches[iPatchBatch].end)
+      iPatchBatch = size_t(std::upper_bound(iBatches.begin(), iBatches.end(), iPatchVert,
+                                            [](uint32_t v, const Batch& b) { return v < b.end; }) -
+                           iBatches.begin());
     const Batch& b = iBatches[iPatchBatch];
     if (b.upload != u || b.filter != src.filter || b.clipOn != clip.on || (clip.on && !SameRect(clip.px, b.clip))) {
       iPatchFailed = true;
@@ -166,6 +169,7 @@ void Renderer::render(DisplayObject& root) {
   iLastUpload = nullptr;
   iSrcTexture = nullptr;
   const uint64_t stamp = SceneStamp();
+  gDrawnStamp = stamp;
 
   iReused = iKept && iKeptRoot == &root && refresh(root);
   if (!iReused) build(root);
@@ -265,45 +269,64 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
     return !iPatchFailed && iPatchVert == iPatchEnd;
   }
   const Matrix& cw = info.world;
+  const size_t spanIndex = size_t(&s - iSpans.data());
+  if (!changed && c.changedChildrenSince() <= iKeptStamp && !c.changedChildrenOverflowed()) {
+    // Only the children listed as changed are visited, each at its own span. The list holds
+    // live children only: taking one out changes the container.
+    for (const DisplayObject* listed : c.changedChildren()) {
+      const DisplayObject& ch = *listed;
+      size_t slot = ch.drawSlot();
+      bool had = slot > spanIndex && slot < spanEnd && iSpans[slot].obj == &ch;
+      double a = alpha * ch.alpha();
+      if (had != (ch.visible() && a > 0)) return false;
+      if (!had) continue;
+      iSpan = slot;
+      if (!refreshChild(ch, cw, a, clip, false)) return false;
+    }
+    iSpan = spanEnd;
+    return true;
+  }
   for (const auto& child : c.children()) {
     const DisplayObject& ch = *child;
     if (!ch.visible()) continue;
     double a = alpha * ch.alpha();
     if (a <= 0) continue;
-    if (iSpan >= spanEnd) return false;
-    const Span& cs = iSpans[iSpan];
-    if (cs.obj != &ch) return false;
-    // An object unchanged since the kept frame is the one that was drawn there (a new one at
-    // a dead one's address carries a newer stamp), so only changed ones are checked for kind.
-    bool chChanged = changed || ch.changedAt() > iKeptStamp;
-    if (!chChanged) {
-      if (ch.subtreeChangedAt() <= iKeptStamp) {
-        iSpan = cs.spanEnd;
-        continue;
-      }
-    } else if (ch.isContainer() != (cs.info >= 0)) {
-      return false;
-    }
-    Matrix m;
-    if (chChanged) {
-      if (ch.rotation() == 0) {
-        double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
-        m = {sx * cw.a, sx * cw.b, sy * cw.c, sy * cw.d, x * cw.a + y * cw.c + cw.tx, x * cw.b + y * cw.d + cw.ty};
-      } else {
-        m = ch.transformationMatrix().then(cw);
-      }
-    }
-    if (cs.info >= 0) {
-      if (!chChanged) m = iInfos[size_t(cs.info)].world;
-      if (!refreshContainer(static_cast<const Container&>(ch), m, a, clip, chChanged)) return false;
-    } else {
-      ++iSpan;
-      if (!refreshLeaf(ch, m, a, clip, cs)) return false;
-    }
+    if (iSpan >= spanEnd || !refreshChild(ch, cw, a, clip, changed)) return false;
   }
   return iSpan == spanEnd;
 }
 
+// The child's span is at iSpan; `cw` is its container's world transform.
+bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a, const Clip& clip, bool changed) {
+  const Span& cs = iSpans[iSpan];
+  if (cs.obj != &ch) return false;
+  // An object unchanged since the kept frame is the one that was drawn there (a new one at
+  // a dead one's address carries a newer stamp), so only changed ones are checked for kind.
+  bool chChanged = changed || ch.changedAt() > iKeptStamp;
+  if (!chChanged) {
+    if (ch.subtreeChangedAt() <= iKeptStamp) {
+      iSpan = cs.spanEnd;
+      return true;
+    }
+  } else if (ch.isContainer() != (cs.info >= 0)) {
+    return false;
+  }
+  Matrix m;
+  if (chChanged) {
+    if (ch.rotation() == 0) {
+      double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
+      m = {sx * cw.a, sx * cw.b, sy * cw.c, sy * cw.d, x * cw.a + y * cw.c + cw.tx, x * cw.b + y * cw.d + cw.ty};
+    } else {
+      m = ch.transformationMatrix().then(cw);
+    }
+  }
+  if (cs.info >= 0) {
+    if (!chChanged) m = iInfos[size_t(cs.info)].world;
+    return refreshContainer(static_cast<const Container&>(ch), m, a, clip, chChanged);
+  }
+  ++iSpan;
+  return refreshLeaf(ch, m, a, clip, cs);
+}
 [[gnu::always_inline]] inline void Renderer::drawObject(const DisplayObject& obj, const Matrix& world, double alpha,
                                                         const Clip& clip, FlatCache* building) {
   if (obj.isContainer()) {
@@ -320,6 +343,7 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
   }
   size_t first = iVertCount;
   obj.draw(*this);
+  obj.drawSlot(uint32_t(iSpans.size()));
   iSpans.push_back({&obj, uint32_t(first), uint32_t(iVertCount), uint32_t(iSpans.size() + 1), -1});
 }
 
@@ -328,6 +352,7 @@ void Renderer::drawContainer(const Container& c, const Matrix& w, double alpha, 
   bool shown = !c.clipRect() || enterClip(w.transformRect(*c.clipRect()), clip, inner, building);
   size_t span = iSpans.size();
   if (!building) {
+    c.drawSlot(uint32_t(span));
     iSpans.push_back({&c, uint32_t(iVertCount), 0, 0, int32_t(iInfos.size())});
     iInfos.push_back({w, alpha, inner, shown});
   }

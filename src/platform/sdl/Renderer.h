@@ -153,6 +153,7 @@ class Renderer final : private gpu::QuadBatch {
   void build(DisplayObject& root);
   bool refresh(DisplayObject& root);
   bool refreshContainer(const Container& c, const Matrix& w, double alpha, const Clip& outer, bool changed);
+  bool refreshChild(const DisplayObject& ch, const Matrix& cw, double alpha, const Clip& clip, bool changed);
   bool refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, const Span& s);
   void startBatch(Upload* u, const QuadSource& src, const Clip& clip);
   void issue();
