@@ -26,6 +26,22 @@ void DisplayObject::rotation(double v) {
   changed();
 }
 
+void DisplayObject::listChangedChild(DisplayObject* c, uint64_t t) {
+  if (iKidsSince < gDrawnStamp) {
+    iChangedKids.clear();
+    iKidsSince = gDrawnStamp;
+    iKidsOverflow = false;
+  }
+  if (c->iListedAt > iKidsSince) return;
+  c->iListedAt = t;  // listed, or past the point where listing pays
+  if (iKidsOverflow) return;
+  if (iChangedKids.size() >= 16 && iChangedKids.size() * 2 >= iKidCount) {
+    iKidsOverflow = true;
+    return;
+  }
+  iChangedKids.push_back(c);
+}
+
 Stage* DisplayObject::stage() const {
   const DisplayObject* o = this;
   while (o->iParent) o = o->iParent;

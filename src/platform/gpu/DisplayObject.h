@@ -112,23 +112,11 @@ class DisplayObject : public Object, public EventDispatcher {
     iChangedAt = iSubtreeChangedAt = t;
     for (DisplayObject *c = this, *p = iUp; p; c = p, p = p->iUp) {
       p->iSubtreeChangedAt = t;
-      p->listChangedChild(c, t);
+      // Most changes find the child listed already (or the list given up) since the last frame.
+      if (c->iListedAt <= p->iKidsSince || p->iKidsSince < gDrawnStamp) p->listChangedChild(c, t);
     }
   }
-  void listChangedChild(DisplayObject* c, uint64_t t) {
-    if (iKidsSince < gDrawnStamp) {
-      iChangedKids.clear();
-      iKidsSince = gDrawnStamp;
-      iKidsOverflow = false;
-    }
-    if (c->iListedAt > iKidsSince || iKidsOverflow) return;
-    if (iChangedKids.size() >= 16 && iChangedKids.size() * 2 >= iKidCount) {
-      iKidsOverflow = true;
-      return;
-    }
-    c->iListedAt = t;
-    iChangedKids.push_back(c);
-  }
+  void listChangedChild(DisplayObject* c, uint64_t t);
   Container* iParent = nullptr;
   bool iDisposed = false;
 

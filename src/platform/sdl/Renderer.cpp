@@ -458,8 +458,9 @@ void Renderer::issue() {
     if (b.end == b.first) continue;
     Upload& u = *b.upload;
     u.lastFrame = iFrame;
-    // Pixels changed under quads that were kept.
-    if (const Bitmap* bmp = b.root->bitmap().get(); bmp && u.version != bmp->version()) upload(u, *bmp);
+    // Pixels changed under quads that were kept; quads whose pixels cannot be sent are not
+    // drawn, as when they were first handed over.
+    if (const Bitmap* bmp = b.root->bitmap().get(); bmp && u.version != bmp->version() && !upload(u, *bmp)) continue;
     if (!u.tex) continue;
     int quads = int((b.end - b.first) / 4);
     if (iIndices.size() < size_t(quads) * 6) {
