@@ -15,6 +15,7 @@
 
 #include "SDK/CORE/SApplication.h"
 #include "SDK/TEXT/SFontManager.h"
+#include "platform/FakePlatform.h"
 #include "platform/Xml.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
@@ -62,7 +63,8 @@ void MeasureOccupancy(int key) {
 void BM_Fonts_Generate(benchmark::State& state) {
   const double scale = ScaleOf(state);
   auto items = PackagedFontItems();
-  textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = 8192;
+  platform::FakePlatform device;
+  device.maxTextureSide = 8192;
   for (auto _ : state) {
     SDK::TEXT::SFontManager::ResetForTests();
     SDK::CORE::SApplication::SCALE = scale;

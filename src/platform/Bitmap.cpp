@@ -1,19 +1,43 @@
 #include "platform/Bitmap.h"
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <new>
 
 namespace platform {
 
-Bitmap::Bitmap(int w, int h, bool transparent)
-    : iWidth(w), iHeight(h), iTransparent(transparent), iPixels(size_t(w) * size_t(h), 0) {}
+namespace {
+constexpr size_t kMapFrom = size_t(4) << 20;  // bytes from which storage is mapped
+}
+
+Bitmap::Bitmap(int w, int h, bool transparent) : iWidth(w), iHeight(h), iTransparent(transparent) {
+  const size_t bytes = size_t(w) * size_t(h) * sizeof(uint32_t);
+  if (bytes >= kMapFrom) {
+    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p != MAP_FAILED) {
+      madvise(p, bytes, MADV_HUGEPAGE);
+      iPixels = static_cast<uint32_t*>(p);
+      iMapped = bytes;
+    }
+  }
+  if (!iPixels) iPixels = static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), sizeof(uint32_t)));
+  if (!iPixels) throw std::bad_alloc();
+}
+
+Bitmap::~Bitmap() {
+  if (iMapped) munmap(iPixels, iMapped);
+  else std::free(iPixels);
+}
 
 SRef<Bitmap> Bitmap::Make(int width, int height, bool transparent, uint32_t argb) {
   if (width < 1 || height < 1 || width > MAX_SIDE || height > MAX_SIDE) return nullptr;
   auto bmp = std::make_shared<Bitmap>(width, height, transparent);
   if (!transparent) argb |= 0xFF000000u;
   // The pixels start at 0 already: transparent black needs no second pass.
-  if (uint32_t v = Premultiply(argb)) std::fill(bmp->iPixels.begin(), bmp->iPixels.end(), v);
+  if (uint32_t v = Premultiply(argb)) std::fill(bmp->iPixels, bmp->iPixels + size_t(width) * size_t(height), v);
   return bmp;
 }
 

@@ -37,8 +37,8 @@ class Bitmap {
   // Copies the pixels of `src` inside `srcRect` to `dest`, replacing them (no blending).
   void copyPixels(const Bitmap& src, const Rect& srcRect, Point dest);
 
-  const uint32_t* data() const { return iPixels.data(); }
-  uint32_t* data() { return iPixels.data(); }
+  const uint32_t* data() const { return iPixels; }
+  uint32_t* data() { return iPixels; }
   // Bumped on every change, so uploaded copies know when they are stale.
   uint64_t version() const { return iVersion; }
   void touch() {
@@ -50,12 +50,18 @@ class Bitmap {
   static uint32_t Unpremultiply(uint32_t pm);
 
   Bitmap(int w, int h, bool transparent);
+  ~Bitmap();
+  Bitmap(const Bitmap&) = delete;
+  Bitmap& operator=(const Bitmap&) = delete;
 
  private:
   int iWidth, iHeight;
   bool iTransparent;
   uint64_t iVersion = 1;
-  std::vector<uint32_t> iPixels;
+  // Zeroed storage; large bitmaps are mapped on their own in huge pages where the system
+  // offers them, so that a page of an atlas is not faulted in 4 KB at a time.
+  uint32_t* iPixels = nullptr;
+  size_t iMapped = 0;  // bytes mapped, 0 for heap storage
 };
 
 }  // namespace platform

@@ -39,6 +39,10 @@ class FakePlatform : public Platform {
   int gcRequests = 0;
   void RequestGarbageCollection() override { ++gcRequests; }
 
+  // What the renderer of a device would report as its largest texture side.
+  int maxTextureSide = 4096;
+  int MaxTextureSide() const override { return maxTextureSide; }
+
   std::string clipboard;
   bool SetClipboardText(const std::string& text) override {
     clipboard = text;

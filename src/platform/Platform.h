@@ -112,6 +112,9 @@ class Platform {
   void Guard(const std::function<void()>& fn);
   void ReportUncaughtError(const std::string& message, const std::string& stack = {});
 
+  // Side in pixels of the largest texture the renderer takes; 0 when no renderer says.
+  virtual int MaxTextureSide() const { return 0; }
+
   // A garbage-collection request; memory here goes when the last reference does.
   virtual void RequestGarbageCollection() {}
 

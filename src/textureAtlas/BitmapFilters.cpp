@@ -25,45 +25,66 @@ Box BoxOf(double blur) {
   return {k, half - k, 1.0 / w};
 }
 
-// One horizontal box pass over each row of a plane, zeros beyond the row ends.
-void BoxRows(std::vector<float>& plane, int w, int h, const Box& b, std::vector<float>& pad) {
-  if (b.core == 0 && b.edge == 0) return;
-  const int r = b.core + 1;
-  pad.assign(size_t(w + 2 * r), 0.f);
+// One horizontal box pass into `out` (w x h) over rows that `fill(y, row)` writes into a
+// zeroed row of w floats. The running sums are a chain of dependent additions, so four rows
+// go side by side.
+template <class Fill>
+void BoxRowsOf(Fill fill, std::vector<float>& out, int w, int h, const Box& b, std::vector<float>& pad) {
+  constexpr int kLanes = 4;
+  const int r = b.core + 1, stride = w + 2 * r;
+  pad.assign(size_t(stride) * kLanes, 0.f);
+  out.resize(size_t(w) * h);
   const float e = float(b.edge), n = float(b.norm);
-  for (int y = 0; y < h; ++y) {
-    float* row = plane.data() + size_t(y) * w;
-    std::copy(row, row + w, pad.begin() + r);
-    const float* p = pad.data() + r;
-    float sum = 0;
-    for (int k = -b.core; k <= b.core; ++k) sum += p[k];
+  for (int y0 = 0; y0 < h; y0 += kLanes) {
+    const int lanes = std::min(kLanes, h - y0);
+    const float* p[kLanes];
+    float* dst[kLanes];
+    float sum[kLanes] = {};
+    for (int l = 0; l < kLanes; ++l) {
+      // Missing lanes of the last group run over a zero row and are not written.
+      float* pl = pad.data() + size_t(l) * stride;
+      std::fill(pl + r, pl + r + w, 0.f);
+      if (l < lanes) fill(y0 + l, pl + r);
+      p[l] = pl + r;
+      dst[l] = l < lanes ? out.data() + size_t(y0 + l) * w : nullptr;
+      for (int k = -b.core; k <= b.core; ++k) sum[l] += p[l][k];
+    }
     for (int x = 0; x < w; ++x) {
-      row[x] = (sum + e * (p[x - b.core - 1] + p[x + b.core + 1])) * n;
-      sum += p[x + b.core + 1] - p[x - b.core];
+      for (int l = 0; l < kLanes; ++l) {
+        const float v = (sum[l] + e * (p[l][x - b.core - 1] + p[l][x + b.core + 1])) * n;
+        if (dst[l]) dst[l][x] = v;
+        sum[l] += p[l][x + b.core + 1] - p[l][x - b.core];
+      }
     }
   }
 }
 
-// One vertical box pass, row by row so that memory is read in order.
-void BoxColumns(std::vector<float>& plane, int w, int h, const Box& b, std::vector<float>& src, std::vector<float>& acc) {
-  if (b.core == 0 && b.edge == 0) return;
-  src = plane;
+void BoxRows(const std::vector<float>& in, std::vector<float>& out, int w, int h, const Box& b, std::vector<float>& pad) {
+  BoxRowsOf([&](int y, float* row) { std::copy_n(in.data() + size_t(y) * w, w, row); }, out, w, h, b, pad);
+}
+
+// One vertical box pass of `src` into `plane`, row by row so that memory is read in order.
+void BoxColumns(const std::vector<float>& src, std::vector<float>& plane, int w, int h, const Box& b,
+                std::vector<float>& acc) {
   acc.assign(size_t(w), 0.f);
-  auto row = [&](int y) -> const float* { return y < 0 || y >= h ? nullptr : src.data() + size_t(y) * w; };
-  for (int k = -b.core; k <= b.core; ++k)
-    if (const float* r = row(k))
-      for (int x = 0; x < w; ++x) acc[size_t(x)] += r[x];
+  thread_local std::vector<float> zeros;
+  if (zeros.size() < size_t(w)) zeros.assign(size_t(w), 0.f);
+  auto row = [&](int y) -> const float* { return y < 0 || y >= h ? zeros.data() : src.data() + size_t(y) * w; };
+  for (int k = -b.core; k <= b.core; ++k) {
+    const float* r = row(k);
+    for (int x = 0; x < w; ++x) acc[size_t(x)] += r[x];
+  }
   const float e = float(b.edge), n = float(b.norm);
+  float* a = acc.data();
   for (int y = 0; y < h; ++y) {
     float* out = plane.data() + size_t(y) * w;
     const float* above = row(y - b.core - 1);
     const float* below = row(y + b.core + 1);
-    for (int x = 0; x < w; ++x) {
-      float edge = (above ? above[x] : 0.f) + (below ? below[x] : 0.f);
-      out[x] = (acc[size_t(x)] + e * edge) * n;
-    }
     const float* top = row(y - b.core);
-    for (int x = 0; x < w; ++x) acc[size_t(x)] += (below ? below[x] : 0.f) - (top ? top[x] : 0.f);
+    for (int x = 0; x < w; ++x) {
+      out[x] = (a[x] + e * (above[x] + below[x])) * n;
+      a[x] += below[x] - top[x];
+    }
   }
 }
 
@@ -80,6 +101,9 @@ Rect Union(const Rect& a, const Rect& b) {
   return {x0, y0, x1 - x0, y1 - y0};
 }
 
+// (v + 127) / 255 for v in 0..255 * 255, without a division.
+inline uint32_t Div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
+
 // Values are within 0..1 by construction of the compositing below.
 inline uint32_t Channel(float v) { return uint32_t(v * 255.f + 0.5f); }
 
@@ -94,18 +118,25 @@ void Compose(platform::Bitmap& bmp, const platform::Rect& r, const std::vector<f
   if (!inner && !clearContent) {
     // The common case, under the content, in whole numbers.
     const uint32_t c8[3] = {(color >> 16) & 0xFF, (color >> 8) & 0xFF, color & 0xFF};
-    const float scale8 = alpha * 255.f;
+    const float scale8 = std::clamp(alpha, 0.f, 1.f) * 255.f;
+    // Branch-free, so that the loops vectorise: an effect of 0 adds k = 0 and leaves the pixel.
     for (int y = 0; y < rh; ++y) {
       uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
       const float* ef = effect.data() + size_t(y) * rw;
+      if (color == 0) {
+        for (int x = 0; x < rw; ++x) {
+          float e = std::max(0.f, std::min(1.f, ef[x] * strength));
+          uint32_t e8 = uint32_t(e * scale8 + 0.5f), p = px[x], sa = p >> 24;
+          uint32_t k = Div255(e8 * (255 - sa));
+          px[x] = p + (k << 24);
+        }
+        continue;
+      }
       for (int x = 0; x < rw; ++x) {
-        float e = std::min(1.f, ef[x] * strength);
-        if (e <= 0) continue;
+        float e = std::max(0.f, std::min(1.f, ef[x] * strength));
         uint32_t e8 = uint32_t(e * scale8 + 0.5f), p = px[x], sa = p >> 24;
-        uint32_t k = (e8 * (255 - sa) + 127) / 255;
-        if (!k) continue;
-        px[x] = (sa + k) << 24 | (((p >> 16) & 0xFF) + (c8[0] * k + 127) / 255) << 16 |
-                (((p >> 8) & 0xFF) + (c8[1] * k + 127) / 255) << 8 | ((p & 0xFF) + (c8[2] * k + 127) / 255);
+        uint32_t k = Div255(e8 * (255 - sa));
+        px[x] = p + (k << 24) + (Div255(c8[0] * k) << 16) + (Div255(c8[1] * k) << 8) + Div255(c8[2] * k);
       }
     }
     return;
@@ -177,11 +208,20 @@ Rect FilteredBounds(const FilterList& filters, const Rect& r) {
 }
 
 void BoxBlur(std::vector<float>& plane, int width, int height, double blurX, double blurY, int quality) {
-  Box bx = BoxOf(blurX), by = BoxOf(blurY);
-  thread_local std::vector<float> a, b;
+  const Box bx = BoxOf(blurX), by = BoxOf(blurY);
+  const bool rows = bx.core > 0 || bx.edge > 0, cols = by.core > 0 || by.edge > 0;
+  thread_local std::vector<float> pad, tmp, acc;
   for (int q = 0; q < std::max(1, quality); ++q) {
-    BoxRows(plane, width, height, bx, a);
-    BoxColumns(plane, width, height, by, a, b);
+    if (rows && cols) {
+      BoxRows(plane, tmp, width, height, bx, pad);
+      BoxColumns(tmp, plane, width, height, by, acc);
+    } else if (rows) {
+      BoxRows(plane, tmp, width, height, bx, pad);
+      plane.swap(tmp);
+    } else if (cols) {
+      tmp = plane;
+      BoxColumns(tmp, plane, width, height, by, acc);
+    }
   }
 }
 
@@ -213,17 +253,35 @@ Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const Rect& conte
   thread_local std::vector<float> shape, effect;
   const bool needShape = inner || knockout;
   if (needShape) shape.resize(size_t(w) * h);
-  effect.assign(size_t(w) * h, 0.f);
   constexpr float k255 = 1.f / 255.f;
+  // The effect starts as the content's alpha, moved by the shadow's offset.
+  auto alphaRow = [&](int ty, float* e) {
+    const int y = ty - dy;
+    if (y < 0 || y >= h) return;
+    const uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
+    for (int x = std::max(0, -dx); x < std::min(w, w - dx); ++x) e[x + dx] = float(px[x] >> 24) * k255;
+  };
+  const Box bx = BoxOf(blurX), by = BoxOf(blurY);
+  if (!needShape && !inner && quality <= 1 && (bx.core > 0 || bx.edge > 0)) {
+    // The common outer filter: the first pass reads the content's alpha straight from the bitmap.
+    thread_local std::vector<float> pad, rows, acc;
+    BoxRowsOf(alphaRow, rows, w, h, bx, pad);
+    if (by.core > 0 || by.edge > 0) {
+      effect.resize(size_t(w) * h);
+      BoxColumns(rows, effect, w, h, by, acc);
+    } else {
+      effect.swap(rows);
+    }
+    Compose(bmp, r, effect, shape, color, float(strength), float(alpha), inner, knockout, hide);
+    bmp.touch();
+    return Union(content, r);
+  }
+  effect.assign(size_t(w) * h, 0.f);
   for (int y = 0; y < h; ++y) {
     const uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
     if (needShape)
       for (int x = 0; x < w; ++x) shape[size_t(y) * w + x] = float(px[x] >> 24) * k255;
-    // The effect starts as the content's alpha, moved by the shadow's offset.
-    int ty = y + dy;
-    if (ty < 0 || ty >= h) continue;
-    float* e = effect.data() + size_t(ty) * w;
-    for (int x = std::max(0, -dx); x < std::min(w, w - dx); ++x) e[x + dx] = float(px[x] >> 24) * k255;
+    if (int ty = y + dy; ty >= 0 && ty < h) alphaRow(ty, effect.data() + size_t(ty) * w);
   }
   if (inner)
     for (float& v : effect) v = 1 - v;

@@ -5,6 +5,7 @@
 
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/UTIL/ShortNumber.h"
+#include "platform/Platform.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
 #include "platform/text/Utf8.h"
@@ -18,7 +19,11 @@ using platform::text::GlyphImage;
 using platform::SRef;
 using SDK::UTIL::ShortNumber;
 
-int DynamicAtlas::MAX_PAGE_SIDE = DynamicAtlas::BASE_PAGE_SIDE;
+int DynamicAtlas::maxPageSide() {
+  const platform::Platform* p = platform::Platform::Current();
+  int side = p ? p->MaxTextureSide() : 0;
+  return side > 0 ? std::min(side, Bitmap::MAX_SIDE) : BASE_PAGE_SIDE;
+}
 
 namespace {
 
@@ -63,16 +68,13 @@ void DrawGlyph(const Glyph& glyph, const TextureItem& cell, const FilterList& fi
   const GlyphImage& g = glyph.image;
   const Rect area{double(cell.x), double(cell.y), double(cell.width()), double(cell.height())};
   const int ox = cell.x + glyph.inkX, oy = cell.y + glyph.inkY;
-  for (int y = 0; y < g.height; ++y) {
-    int ty = oy + y;
-    if (ty < cell.y || ty >= cell.y + cell.height()) continue;
-    uint32_t* row = sheet.data() + size_t(ty) * sheet.width();
-    for (int x = 0; x < g.width; ++x) {
-      int tx = ox + x;
-      if (tx < cell.x || tx >= cell.x + cell.width()) continue;
-      uint32_t a = g.coverage[size_t(y) * g.width + x];
-      row[tx] = a << 24 | a << 16 | a << 8 | a;
-    }
+  // The coverage columns and rows that land inside the cell.
+  const int x0 = std::max(0, cell.x - ox), x1 = std::min(g.width, cell.x + cell.width() - ox);
+  const int y0 = std::max(0, cell.y - oy), y1 = std::min(g.height, cell.y + cell.height() - oy);
+  for (int y = y0; y < y1; ++y) {
+    uint32_t* row = sheet.data() + size_t(oy + y) * sheet.width() + ox;
+    const uint8_t* cov = g.coverage.data() + size_t(y) * g.width;
+    for (int x = x0; x < x1; ++x) row[x] = uint32_t(cov[x]) * 0x01010101u;
   }
   Rect content{double(ox), double(oy), double(g.width), double(g.height)};
   for (const auto& f : filters) content = ApplyFilter(f, sheet, content, &area);
@@ -117,10 +119,13 @@ int DynamicAtlas::fittingRowWidth(std::vector<TextureItem>& items) {
     auto [w, h] = layoutChildren(items, rowWidth);
     return w <= page - 2 && h <= page - 2;
   };
-  if (fits(DEFAULT_CANVAS_WIDTH, BASE_PAGE_SIDE)) return DEFAULT_CANVAS_WIDTH;
-  for (int page = BASE_PAGE_SIDE; page <= std::max(MAX_PAGE_SIDE, BASE_PAGE_SIDE); page *= 2)
-    if (fits(page - 2, page)) return page - 2;
-  return 0;
+  const int top = maxPageSide();
+  int page = std::min(BASE_PAGE_SIDE, top);
+  if (fits(DEFAULT_CANVAS_WIDTH, page)) return DEFAULT_CANVAS_WIDTH;
+  for (;; page = std::min(page * 2, top)) {
+    if (page > 2 && fits(page - 2, page)) return page - 2;
+    if (page >= top) return 0;
+  }
 }
 
 std::string DynamicAtlas::appendIntToString(int num, int numOfPlaces) {
@@ -156,7 +161,7 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
   if (rowWidth == 0) {
     SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> font " + faceName + " at " +
                               std::to_string(fontSize) + " px does not fit the largest page");
-    rowWidth = std::max(MAX_PAGE_SIDE, BASE_PAGE_SIDE) - 2;
+    rowWidth = std::max(DEFAULT_CANVAS_WIDTH, maxPageSide() - 2);
   }
   auto [sheetW, sheetH] = layoutChildren(items, rowWidth);
   SRef<Bitmap> sheet = Bitmap::Make(std::max(1, sheetW), std::max(1, sheetH), true, 0);

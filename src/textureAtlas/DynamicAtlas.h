@@ -14,10 +14,11 @@ class DynamicAtlas {
  public:
   static constexpr int DEFAULT_CANVAS_WIDTH = 640;
 
-  // Largest side of a sheet: the largest atlas page less its border. Raised up to the
-  // renderer's largest texture when rows of 640 pixels make a sheet too tall.
-  static int MAX_PAGE_SIDE;
+  // The usual atlas page side; sheets that do not fit it get a larger page.
   static constexpr int BASE_PAGE_SIDE = 2048;
+  // Largest side of an atlas page: the renderer's largest texture as the running platform
+  // reports it, within the bitmap limit; BASE_PAGE_SIDE when no platform or renderer says.
+  static int maxPageSide();
 
   static DynamicInfo bitmapFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize = 12,
                                           bool bold = false, bool italic = false, double charMarginX = 0,
@@ -27,8 +28,9 @@ class DynamicAtlas {
 
   // Places items in rows of `rowWidth`, 1 pixel apart; returns the extent (right, bottom).
   static std::pair<int, int> layoutChildren(std::vector<TextureItem>& items, int rowWidth = DEFAULT_CANVAS_WIDTH);
-  // The row width that makes the items fit a page: 640 while that fits, else as wide as the
-  // smallest page (2048, 4096, ... up to MAX_PAGE_SIDE) that holds them. 0 when none does.
+  // The row width that makes the items fit a page: 640 while that fits the usual page, else
+  // as wide as the smallest page (2048, 4096, ... up to maxPageSide()) that holds them, less
+  // its border. 0 when none does.
   static int fittingRowWidth(std::vector<TextureItem>& items);
 
   static std::string appendIntToString(int num, int numOfPlaces);

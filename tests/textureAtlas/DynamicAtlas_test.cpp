@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/FakePlatform.h"
 #include "platform/sdl/Screenshot.h"
 #include "textureAtlas/BitmapFilters.h"
 #include "platform/text/GlyphFace.h"
@@ -70,7 +71,7 @@ int EdgePixels(const Bitmap& sheet, const Cell& c) {
 
 class DynamicAtlasTest : public ::testing::Test {
  protected:
-  void TearDown() override { DynamicAtlas::MAX_PAGE_SIDE = DynamicAtlas::BASE_PAGE_SIDE; }
+  platform::FakePlatform fp;  // its renderer's largest texture bounds the pages
 };
 
 }  // namespace
@@ -135,7 +136,6 @@ TEST_F(DynamicAtlasTest, RowsOf640KeepAnExactFitAndTheSheetIsTheExtent) {
 TEST_F(DynamicAtlasTest, EveryCellHoldsItsWholeFilteredGlyphAtEachScale) {
   const char* out = std::getenv("TOLVARAN_SHEET_DIR");  // set to look at the sheets
   for (double scale : {1.0, 2.0, 3.5}) {
-    if (scale > 2) DynamicAtlas::MAX_PAGE_SIDE = 8192;
     int n = 0;
     for (const auto& f : PackagedFonts(scale)) {
       SCOPED_TRACE(std::string(f.id) + " " + std::to_string(f.size) + " at " + std::to_string(scale));
@@ -151,9 +151,11 @@ TEST_F(DynamicAtlasTest, EveryCellHoldsItsWholeFilteredGlyphAtEachScale) {
         inked += c.id != ' ';
       }
       EXPECT_EQ(inked, 81);
-      EXPECT_LE(info.bitmapData->width(), DynamicAtlas::MAX_PAGE_SIDE - 2);
-      EXPECT_LE(info.bitmapData->height(), DynamicAtlas::MAX_PAGE_SIDE - 2) << "the sheet fits a page";
-      if (scale == 1) EXPECT_EQ(info.bitmapData->width() <= 640, true) << "rows of 640 while they fit";
+      EXPECT_LE(info.bitmapData->width(), fp.maxTextureSide - 2);
+      EXPECT_LE(info.bitmapData->height(), fp.maxTextureSide - 2) << "the sheet fits a page";
+      if (scale == 1) {
+        EXPECT_LE(info.bitmapData->width(), 640) << "rows of 640 while they fit";
+      }
       if (out)
         platform::sdl::SaveBitmapPng(*info.bitmapData, std::string(out) + "/sheet_" + std::to_string(int(scale * 10)) +
                                                       "_" + std::to_string(n) + ".png");
@@ -162,8 +164,33 @@ TEST_F(DynamicAtlasTest, EveryCellHoldsItsWholeFilteredGlyphAtEachScale) {
   }
 }
 
+TEST_F(DynamicAtlasTest, RowsWidenOnlyAsFarAsTheRendererAllows) {
+  auto items = [](int n, int side) {
+    std::vector<TextureItem> v;
+    for (int i = 0; i < n; ++i) v.emplace_back(side, side, "x");
+    return v;
+  };
+  struct Case {
+    int maxTexture, count, side, rowWidth;
+  };
+  const Case cases[] = {
+      {4096, 30, 100, 640},   // fits the usual page in rows of 640
+      {4096, 80, 200, 2046},  // too tall in rows of 640: rows as wide as the usual page
+      {4096, 200, 200, 4094}, // too tall for the usual page: a larger page
+      {2048, 200, 200, 0},    // the renderer takes no larger page
+      {1024, 30, 100, 640},   // a small renderer: rows of 640 still fit its page
+      {1024, 100, 100, 1022},
+      {1024, 120, 100, 0},
+  };
+  for (const auto& c : cases) {
+    fp.maxTextureSide = c.maxTexture;
+    auto v = items(c.count, c.side);
+    EXPECT_EQ(DynamicAtlas::fittingRowWidth(v), c.rowWidth) << c.maxTexture << " " << c.count << "x" << c.side;
+  }
+}
+
 TEST_F(DynamicAtlasTest, TooLargeForEveryPageIsReportedNotDropped) {
-  DynamicAtlas::MAX_PAGE_SIDE = 2048;
+  fp.maxTextureSide = 2048;
   DynamicInfo info = DynamicAtlas::bitmapFontFromString(kChars, "InternationalPlayboy", 400, false, false, 0, "big",
                                                         0, 0, false);
   EXPECT_TRUE(info.bitmapData) << "the sheet is still made; the atlas builder reports what it cannot place";

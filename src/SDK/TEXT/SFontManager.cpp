@@ -235,10 +235,12 @@ void SFontManager::UnionBitmapFonts() {
       largest = std::max({largest, infos[j].bitmapData->width(), infos[j].bitmapData->height()});
   }
   LOADER::SAtlasBuilder builder(nullptr, "");
-  // Sheets wider or taller than a normal page get a page of their own size class.
-  int side = LOADER::SAtlasBuilder::MAX_WIDTH;
-  while (side < largest + 2 && side < DynamicAtlas::MAX_PAGE_SIDE) side *= 2;
+  // Sheets wider or taller than a normal page get a larger page, up to the renderer's largest.
+  const int top = DynamicAtlas::maxPageSide();
+  int side = std::min(LOADER::SAtlasBuilder::MAX_WIDTH, top);
+  while (side < largest + 2 && side < top) side = std::min(side * 2, top);
   builder.maxPageSide(side);
+  std::vector<bool> placed(infos.size(), false);
   builder.CreateAtlasFiles(
       [&](LOADER::SAtlasBuilder& b) {
         for (size_t p = 0; p < b.listImage().size(); ++p) {
@@ -257,10 +259,19 @@ void SFontManager::UnionBitmapFonts() {
                         std::to_string(int(tex->width())) + "x" + std::to_string(int(tex->height())));
             BitmapFont::Register(infos[j].font, bf);
             if (families[j]) families[j]->SaveBitmapFont(bf, infos[j].font);
+            placed[j] = true;
           }
         }
       },
       res, sheets);
+  // A font whose sheet found no page keeps its name but cannot draw: say so.
+  for (size_t j = 0; j < infos.size(); ++j)
+    if (!placed[j])
+      SLoger::ERROR("SFontManager.UnionBitmapFonts -> font [" + infos[j].font + "] is not on any atlas page" +
+                    (infos[j].bitmapData ? " (sheet " + std::to_string(infos[j].bitmapData->width()) + "x" +
+                                               std::to_string(infos[j].bitmapData->height()) + ", pages up to " +
+                                               std::to_string(top) + ")"
+                                         : " (no sheet)"));
 }
 
 }  // namespace SDK::TEXT

@@ -1,5 +1,6 @@
 #include "platform/sdl/SdlPlatform.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "platform/sdl/Screenshot.h"
@@ -47,6 +48,15 @@ SdlPlatform::~SdlPlatform() = default;
 int SdlPlatform::GetTimer() const { return int(SDL_GetTicks() - iStartTicks); }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
+
+int SdlPlatform::MaxTextureSide() const {
+  SDL_RendererInfo info;
+  if (!iSdlRenderer || SDL_GetRendererInfo(iSdlRenderer.get(), &info) != 0) return 0;
+  // A renderer that states no limit (the software one) reports 0 in that direction.
+  int w = info.max_texture_width, h = info.max_texture_height;
+  if (w <= 0) return h > 0 ? h : 0;
+  return h > 0 ? std::min(w, h) : w;
+}
 
 std::string SdlPlatform::GetClipboardText() const {
   char* t = SDL_GetClipboardText();

@@ -29,6 +29,7 @@ class SdlPlatform : public Platform {
   std::string GetClipboardText() const override;
   void StartTextInput() override;
   void StopTextInput() override;
+  int MaxTextureSide() const override;
 
   // The main loop; returns when the window is closed or Quit() is called.
   int Run();

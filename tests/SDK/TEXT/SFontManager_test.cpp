@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -34,10 +35,7 @@ platform::XmlDoc PackagedFontItems() {
 class FontManagerTest : public testing_support::FrameworkTest {
  protected:
   FontManagerTest() { SFontManager::ResetForTests(); }
-  ~FontManagerTest() override {
-    SFontManager::ResetForTests();
-    textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = textureAtlas::DynamicAtlas::BASE_PAGE_SIDE;
-  }
+  ~FontManagerTest() override { SFontManager::ResetForTests(); }
   SFontManager& fm() { return SFontManager::instance(); }
   // Registers sizes in a family without drawing, as a loaded pair of that size would.
   void Register(const std::string& family, std::vector<int> sizes) {
@@ -159,30 +157,52 @@ TEST(FontMarginTable, TakesTheLastPairNotAboveThePixelSize) {
   for (const auto& c : cases) EXPECT_EQ(SFontManager::MarginFromTable(c.table, c.px), c.margin) << c.table << " @" << c.px;
 }
 
-TEST_F(FontManagerTest, UnionRegistersEveryPackagedFontOnSharedPagesAtEachScale) {
-  for (double scale : {1.0, 3.5}) {
-    SCOPED_TRACE(scale);
+TEST_F(FontManagerTest, UnionPlacesEveryPackagedFontOnPagesTheRendererTakes) {
+  struct Case {
+    double scale;
+    int maxTexture;  // the renderer's largest texture side
+    int pages;       // pages the four fonts share, 0: not checked
+  };
+  const Case cases[] = {{1, 4096, 1}, {1, 1024, 0}, {2, 2048, 0}, {3.5, 4096, 0}, {3.5, 16384, 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.scale) + " on " + std::to_string(c.maxTexture));
     SFontManager::ResetForTests();
-    SApplication::SCALE = scale;
-    textureAtlas::DynamicAtlas::MAX_PAGE_SIDE = 8192;
+    log.lines.clear();
+    SApplication::SCALE = c.scale;
+    fp->maxTextureSide = c.maxTexture;
     GeneratePackaged();
     EXPECT_EQ(fm().queued(), 4u);
     fm().UnionBitmapFonts();
     EXPECT_EQ(fm().queued(), 0u);
+    EXPECT_FALSE(log.HasContaining(SLoger::Channel::Error, "")) << "no font left out";
     std::vector<std::string> names{fm().GetFontName("InternationalPlayboy", 50, false)};
-    for (int s : {50, 70, 90}) names.push_back(fm().GetFontName("InternationalPlayboyShadow", int(s * scale + 0.5), false));
+    for (int s : {50, 70, 90}) names.push_back(fm().GetFontName("InternationalPlayboyShadow", int(s * c.scale + 0.5), false));
     EXPECT_TRUE(fm().GetBitmapFont("InternationalPlayboyShadow", 70, false)) << "stored in its family";
-    const platform::gpu::Texture* page = nullptr;
+    std::set<const platform::gpu::Texture*> pages;
     for (const auto& n : names) {
       auto bf = BitmapFont::Find(n);
       ASSERT_TRUE(bf) << n << " was dropped";
-      for (char c : kChars) EXPECT_TRUE(bf->getChar(uint32_t(c)) && bf->getChar(uint32_t(c))->texture) << n << " " << c;
-      if (scale == 1) {
-        if (!page) page = bf->texture()->root();
-        EXPECT_EQ(bf->texture()->root(), page) << "one page serves all four fonts";
-      }
+      for (char ch : kChars) EXPECT_TRUE(bf->getChar(uint32_t(ch)) && bf->getChar(uint32_t(ch))->texture) << n << " " << ch;
+      const auto* page = bf->texture()->root();
+      EXPECT_LE(page->width(), c.maxTexture);
+      EXPECT_LE(page->height(), c.maxTexture);
+      pages.insert(page);
+    }
+    if (c.pages) {
+      EXPECT_EQ(int(pages.size()), c.pages) << "the fonts share their pages";
     }
   }
+}
+
+TEST_F(FontManagerTest, ASheetLargerThanTheRendererTakesIsReportedByName) {
+  SApplication::SCALE = 3.5;
+  fp->maxTextureSide = 1024;
+  GeneratePackaged();
+  fm().UnionBitmapFonts();
+  EXPECT_TRUE(log.HasContaining(SLoger::Channel::Error, "font [InternationalPlayboyShadow_315_false] is not on any atlas page"));
+  EXPECT_FALSE(BitmapFont::Find("InternationalPlayboyShadow_315_false"));
+  EXPECT_EQ(fm().GetFontName("InternationalPlayboyShadow", 315, false), "InternationalPlayboyShadow_315_false")
+      << "its name is still chosen";
 }
 
 TEST_F(FontManagerTest, EmptyUnionDoesNothingAndEachUnionNumbersFromZero) {
