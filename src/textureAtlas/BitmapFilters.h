@@ -1,31 +1,18 @@
 #pragma once
 // Glow and drop shadow for glyph sheets. The blur is a separable box blur on prefix sums, so
 // its cost does not depend on the radius; fractional sizes weigh the two edge samples.
-#include <variant>
 #include <vector>
 
 #include "platform/Bitmap.h"
+#include "platform/classic/Filters.h"
 #include "platform/Geometry.h"
 
 namespace textureAtlas {
 
-struct GlowFilter {
-  uint32_t color = 0xFF0000;
-  double alpha = 1, blurX = 6, blurY = 6, strength = 2;
-  int quality = 1;
-  bool inner = false, knockout = false;
-};
-
-struct DropShadowFilter {
-  double distance = 4, angle = 45;
-  uint32_t color = 0x000000;
-  double alpha = 1, blurX = 4, blurY = 4, strength = 1;
-  int quality = 1;
-  bool inner = false, knockout = false, hideObject = false;
-};
-
-using BitmapFilter = std::variant<GlowFilter, DropShadowFilter>;
-using FilterList = std::vector<BitmapFilter>;
+using platform::classic::BitmapFilter;
+using platform::classic::DropShadowFilter;
+using platform::classic::FilterList;
+using platform::classic::GlowFilter;
 
 // How far a blur of this size and quality reaches beyond the shape, in whole pixels.
 int BlurReach(double blur, int quality);

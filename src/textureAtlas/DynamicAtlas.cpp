@@ -3,12 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
+#include <cairo.h>
+
 #include "SDK/DEBUG/SLoger.h"
+#include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/Platform.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
 #include "platform/text/Utf8.h"
+#include "textureAtlas/FrameClip.h"
 
 namespace textureAtlas {
 
@@ -140,15 +144,42 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
                                                bool bold, bool italic, double charMarginX,
                                                const std::string& fontCustomID, double xoffset, double yoffset,
                                                bool aNeedRegisterFont, double lineHeight, const FilterList* filters) {
+  auto field = platform::Create<platform::classic::TextField>();
+  platform::classic::TextFormat format;
+  format.font = fontFamily;
+  format.size = fontSize;
+  format.color = 0xFFFFFF;
+  format.bold = bold;
+  format.italic = italic;
+  field->setTextFormat(format);
+  field->text(chars);
+  return bitmapFontFromTextField(field.get(), charMarginX, fontCustomID, xoffset, yoffset, aNeedRegisterFont,
+                                 lineHeight, filters);
+}
+
+DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextField* tf, double charMarginX,
+                                                  const std::string& fontCustomID, double xoffset, double yoffset,
+                                                  bool aNeedRegisterFont, double lineHeight,
+                                                  const FilterList* filters) {
+  if (!tf) {
+    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromTextField -> textfield is null");
+    return {};
+  }
+  const std::string& chars = tf->text();
+  const std::string& fontFamily = tf->format().font;
+  const int fontSize = std::max(1, int(std::lround(tf->format().size)));
+  const bool bold = tf->format().bold, italic = tf->format().italic;
+  // The field's own filters, then those handed in.
+  FilterList all = tf->filters;
+  if (filters) all.insert(all.end(), filters->begin(), filters->end());
+  const FilterList& fl = all;
+
   const std::string faceName = fontCustomID.empty() ? fontFamily : fontCustomID;
   auto face = GlyphFace::Open(fontFamily, fontSize, bold, italic);
   if (!face) {
     SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> no typeface for " + fontFamily);
     return {};
   }
-  static const FilterList kNone;
-  const FilterList& fl = filters ? *filters : kNone;
-
   std::vector<uint32_t> codes = CodeUnits(chars);
   if (std::find(codes.begin(), codes.end(), uint32_t(' ')) == codes.end()) codes.push_back(' ');
   std::vector<TextureItem> items;
@@ -201,6 +232,186 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
     if (bf) platform::gpu::BitmapFont::Register(faceName, bf);
   }
   return result;
+}
+
+
+namespace {
+
+// A clip's bounds in its parent's space: position rounded down, size rounded up.
+Rect ParentBox(platform::classic::Node& clip) {
+  const Rect own = SDK::DISPLAY::SBitmapUtil::BoundsOf(clip);
+  const double sx = clip.scaleX(), sy = clip.scaleY();
+  const double x0 = clip.x() + std::min(own.x * sx, own.right() * sx);
+  const double x1 = clip.x() + std::max(own.x * sx, own.right() * sx);
+  const double y0 = clip.y() + std::min(own.y * sy, own.bottom() * sy);
+  const double y1 = clip.y() + std::max(own.y * sy, own.bottom() * sy);
+  return {std::floor(x0), std::floor(y0), std::ceil(x1 - x0), std::ceil(y1 - y0)};
+}
+
+}  // namespace
+
+Rect DynamicAtlas::getRealBounds(platform::classic::Node& clip, double margin) {
+  const Rect b = ParentBox(clip);
+  Rect r = FilteredBounds(clip.filters, {0, 0, b.width + 2 * margin, b.height + 2 * margin});
+  r.x += b.x;
+  r.y += b.y;
+  r.width = std::max(1.0, std::ceil(r.width));
+  r.height = std::max(1.0, std::ceil(r.height));
+  return r;
+}
+
+namespace {
+
+// One call of the clip path: its border, the last frame label seen and the items drawn.
+struct ClipDrawing {
+  double margin = 0;
+  std::string lastLabel;
+  std::vector<TextureItem> items;
+
+  // Draws the clip, through its own transform and with its filters, into an item of its own.
+  void drawItem(platform::classic::Node& clip, const std::string& name, const Rect* frameBounds) {
+    const Rect box = DynamicAtlas::getRealBounds(clip, margin);
+    auto bmp = Bitmap::Make(int(std::min(box.width, double(Bitmap::MAX_SIDE))),
+                            int(std::min(box.height, double(Bitmap::MAX_SIDE))), true, 0);
+    if (!bmp) return;
+    {
+      cairo_surface_t* surface = cairo_image_surface_create_for_data(
+          reinterpret_cast<unsigned char*>(bmp->data()), CAIRO_FORMAT_ARGB32, bmp->width(), bmp->height(),
+          bmp->width() * 4);
+      cairo_t* cr = cairo_create(surface);
+      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
+      cairo_translate(cr, -box.x + margin + clip.x(), -box.y + margin + clip.y());
+      if (clip.scaleX() != 0 && clip.scaleY() != 0) {
+        cairo_scale(cr, clip.scaleX(), clip.scaleY());
+        clip.draw(cr);
+      }
+      cairo_destroy(cr);
+      cairo_surface_flush(surface);
+      cairo_surface_destroy(surface);
+    }
+    // The drawing before its filters, in the item's pixels.
+    const Rect bare = ParentBox(clip);
+    Rect content{bare.x - box.x + margin, bare.y - box.y + margin, bare.width, bare.height};
+    for (const auto& f : clip.filters) content = ApplyFilter(f, *bmp, content);
+    bmp->touch();
+
+    std::string frameName;
+    if (auto* frames = dynamic_cast<IFrameClip*>(&clip)) {
+      std::string label = frames->currentFrameLabel();
+      if (!label.empty() && label != lastLabel) frameName = lastLabel = label;
+    }
+    Rect frame = frameBounds ? Rect{frameBounds->x - box.x, frameBounds->y - box.y, frameBounds->width,
+                                    frameBounds->height}
+                             : box;
+    items.emplace_back(bmp, name, frameName, int(frame.x), int(frame.y), int(frame.width), int(frame.height));
+  }
+};
+
+Rect UnionOf(const Rect& a, const Rect& b) {
+  double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
+  return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
+}
+
+}  // namespace
+
+SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClipContainer(platform::classic::Container& container,
+                                                                  double scaleFactor, double margin,
+                                                                  bool preserveColor, bool checkBounds,
+                                                                  platform::XmlDoc* description) {
+  // Classic objects carry no colour transform, so colours are always kept.
+  (void)preserveColor;
+  ClipDrawing drawing;
+  drawing.margin = margin;
+  if (auto* frames = dynamic_cast<IFrameClip*>(&container)) frames->gotoAndStop(1);
+  const auto children = container.children();
+  for (const auto& child : children) {
+    if (scaleFactor != 1) {
+      child->scaleX(child->scaleX() * scaleFactor);
+      child->scaleY(child->scaleY() * scaleFactor);
+      for (auto& f : child->filters)
+        std::visit(
+            [&](auto& v) {
+              v.blurX *= scaleFactor;
+              v.blurY *= scaleFactor;
+              if constexpr (std::is_same_v<std::decay_t<decltype(v)>, DropShadowFilter>) v.distance *= scaleFactor;
+            },
+            f);
+    }
+    auto* frames = dynamic_cast<IFrameClip*>(child.get());
+    const int count = frames ? std::max(1, frames->totalFrames()) : 1;
+    Rect bounds{};
+    if (checkBounds) {
+      for (int f = 1; f <= count; ++f) {
+        if (frames) frames->gotoAndStop(f);
+        Rect b = getRealBounds(*child, margin);
+        bounds = f == 1 ? b : UnionOf(bounds, b);
+      }
+    }
+    for (int f = 1; f <= count; ++f) {
+      if (frames) frames->gotoAndStop(f);
+      drawing.drawItem(*child, child->name + "_" + appendIntToString(f - 1, 5), &bounds);
+    }
+  }
+  if (drawing.items.empty()) return nullptr;
+
+  auto& items = drawing.items;
+  int rowWidth = fittingRowWidth(items);
+  if (rowWidth == 0) {
+    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.fromClipContainer -> the items do not fit the largest page");
+    rowWidth = std::max(DEFAULT_CANVAS_WIDTH, maxPageSide() - 2);
+  }
+  auto [sheetW, sheetH] = layoutChildren(items, rowWidth);
+  SRef<Bitmap> sheet = Bitmap::Make(std::max(1, sheetW), std::max(1, sheetH), true, 0);
+  if (!sheet) return nullptr;
+  auto doc = std::make_shared<pugi::xml_document>();
+  auto root = doc->append_child("TextureAtlas");
+  root.append_attribute("imagePath") = "atlas.png";
+  for (auto& it : items) {
+    sheet->copyPixels(*it.graphic(), it.graphic()->rect(), {double(it.x), double(it.y)});
+    auto st = root.append_child("SubTexture");
+    st.append_attribute("name") = it.textureName().c_str();
+    st.append_attribute("x") = it.x;
+    st.append_attribute("y") = it.y;
+    st.append_attribute("width") = it.width();
+    st.append_attribute("height") = it.height();
+    st.append_attribute("frameX") = it.frameX();
+    st.append_attribute("frameY") = it.frameY();
+    st.append_attribute("frameWidth") = it.frameWidth();
+    st.append_attribute("frameHeight") = it.frameHeight();
+    if (!it.frameName().empty()) st.append_attribute("frameLabel") = it.frameName().c_str();
+    it.releaseGraphic();
+  }
+  sheet->touch();
+  if (description) *description = doc;
+  return platform::gpu::TextureAtlas::Make(platform::gpu::Texture::FromBitmap(sheet), doc);
+}
+
+SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClassVector(const std::vector<const platform::ClassInfo*>& assets,
+                                                                double scaleFactor, double margin, bool preserveColor,
+                                                                bool checkBounds) {
+  auto container = platform::Create<platform::classic::Container>();
+  for (const platform::ClassInfo* c : assets) {
+    SRef<platform::Object> obj = c && c->factory ? c->factory({}) : nullptr;
+    auto node = std::dynamic_pointer_cast<platform::classic::Node>(obj);
+    if (!node) {
+      SDK::DEBUG::SLoger::ERROR("DynamicAtlas.fromClassVector -> " + (c ? c->QualifiedName() : std::string("null")) +
+                                " is not a display class");
+      continue;
+    }
+    node->name = c->QualifiedName();
+    container->addChild(node);
+  }
+  return fromClipContainer(*container, scaleFactor, margin, preserveColor, checkBounds);
+}
+
+std::vector<SRef<platform::gpu::Texture>> DynamicAtlas::getTexturesByClass(
+    const platform::gpu::TextureAtlas& textureAtlas, const platform::ClassInfo& assetClass) {
+  const std::string prefix = assetClass.QualifiedName();
+  std::vector<SRef<platform::gpu::Texture>> out;
+  for (const auto& name : textureAtlas.names())
+    if (name.rfind(prefix, 0) == 0)
+      if (auto t = textureAtlas.getTexture(name)) out.push_back(t);
+  return out;
 }
 
 }  // namespace textureAtlas

@@ -1,9 +1,14 @@
 #pragma once
 // Turns a typeface into a bitmap font at run time: every character drawn with its filters
-// into one glyph sheet, and a font description in the BMFont XML vocabulary.
+// into one glyph sheet, and a font description in the BMFont XML vocabulary. Also builds a
+// texture atlas from the children of a classic container.
 #include <string>
 #include <vector>
 
+#include "platform/Object.h"
+#include "platform/classic/Node.h"
+#include "platform/classic/TextField.h"
+#include "platform/gpu/TextureAtlas.h"
 #include "textureAtlas/BitmapFilters.h"
 #include "textureAtlas/DynamicInfo.h"
 #include "textureAtlas/TextureItem.h"
@@ -25,6 +30,36 @@ class DynamicAtlas {
                                           const std::string& fontCustomID = "", double xoffset = 0,
                                           double yoffset = 0, bool aNeedRegisterFont = true, double lineHeight = 0,
                                           const FilterList* filters = nullptr);
+  // The characters are the field's text; family, size, boldness and italics come from its
+  // format, and its own filters come before `filters`. The field is left as it was.
+  static DynamicInfo bitmapFontFromTextField(const platform::classic::TextField* tf, double charMarginX = 0,
+                                             const std::string& fontCustomID = "", double xoffset = 0,
+                                             double yoffset = 0, bool aNeedRegisterFont = true, double lineHeight = 0,
+                                             const FilterList* filters = nullptr);
+
+  // An atlas of the children of `container`, one item per child or per frame of a clip with
+  // several frames (IFrameClip), named after the child + "_" + the frame index in five digits.
+  // `scaleFactor` scales each child and the blur and distance of its filters (the children
+  // keep the change); `checkBounds` gives every item of a child the union of its frames' boxes
+  // as its frame. Null when there is nothing to draw.
+  // `description`, when given, receives the atlas description the atlas was made from.
+  static platform::SRef<platform::gpu::TextureAtlas> fromClipContainer(platform::classic::Container& container,
+                                                                       double scaleFactor = 1, double margin = 0,
+                                                                       bool preserveColor = true,
+                                                                       bool checkBounds = false,
+                                                                       platform::XmlDoc* description = nullptr);
+  // The same for classes of classic objects made from their descriptors, each named after its
+  // qualified class name.
+  static platform::SRef<platform::gpu::TextureAtlas> fromClassVector(
+      const std::vector<const platform::ClassInfo*>& assets, double scaleFactor = 1, double margin = 0,
+      bool preserveColor = true, bool checkBounds = false);
+  // The textures of the atlas whose names begin with the qualified name of the class.
+  static std::vector<platform::SRef<platform::gpu::Texture>> getTexturesByClass(
+      const platform::gpu::TextureAtlas& textureAtlas, const platform::ClassInfo& assetClass);
+
+  // The box a clip is drawn in: its bounds in its parent's space (whole pixels outwards) with
+  // `margin` on every side, grown by the reach of its filters.
+  static platform::Rect getRealBounds(platform::classic::Node& clip, double margin = 0);
 
   // Places items in rows of `rowWidth`, 1 pixel apart; returns the extent (right, bottom).
   static std::pair<int, int> layoutChildren(std::vector<TextureItem>& items, int rowWidth = DEFAULT_CANVAS_WIDTH);

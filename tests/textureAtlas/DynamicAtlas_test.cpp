@@ -1,12 +1,15 @@
 #include "textureAtlas/DynamicAtlas.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "SDK/DISPLAY/SBitmapUtil.h"
 #include "platform/FakePlatform.h"
+#include "textureAtlas/FrameClip.h"
 #include "platform/sdl/Screenshot.h"
 #include "textureAtlas/BitmapFilters.h"
 #include "platform/text/GlyphFace.h"
@@ -249,4 +252,193 @@ TEST(GlyphFace, PlainFaceServesNamesTheApplicationDoesNotCarry) {
   auto bold = GlyphFace::Open("arial", 24, true);
   ASSERT_TRUE(bold);
   EXPECT_GT(bold->Advance('W'), 0);
+}
+
+namespace {
+
+// A solid rectangle of the classic layer with its own bounds.
+class Block : public platform::classic::Node, public SDK::DISPLAY::IBounds {
+  S_CLASS_FACTORY(Block, platform::classic::Node, "TEST.ART")
+ public:
+  Block() = default;
+  Block(int w, int h, uint32_t rgb) : iW(w), iH(h), iRgb(rgb) {}
+  void draw(cairo_t* cr) override {
+    cairo_set_source_rgb(cr, ((iRgb >> 16) & 255) / 255.0, ((iRgb >> 8) & 255) / 255.0, (iRgb & 255) / 255.0);
+    cairo_rectangle(cr, 0, 0, iW, iH);
+    cairo_fill(cr);
+  }
+  platform::Rect bounds() const override { return {0, 0, double(iW), double(iH)}; }
+
+ protected:
+  int iW = 10, iH = 6;
+  uint32_t iRgb = 0x0000FF;
+};
+
+// A clip of three frames whose width grows; frames 1 and 2 carry the label "walk", 3 "stop".
+class Walker : public Block, public IFrameClip {
+ public:
+  Walker() : Block(4, 5, 0xFF0000) {}
+  int totalFrames() const override { return 3; }
+  void gotoAndStop(int frame) override {
+    iFrame = frame;
+    iW = 4 * frame;
+  }
+  std::string currentFrameLabel() const override { return iFrame < 3 ? "walk" : "stop"; }
+
+ private:
+  int iFrame = 1;
+};
+
+struct Sub {
+  std::string name, label;
+  int x, y, w, h, frameX, frameY, frameW, frameH;
+};
+// A pixel of a named region of the atlas page.
+uint32_t PixelOf(const platform::gpu::TextureAtlas& atlas, const std::string& name, int x, int y) {
+  auto t = atlas.getTexture(name);
+  return t ? t->bitmap()->pixelPM(int(t->region().x) + x, int(t->region().y) + y) : 0;
+}
+
+}  // namespace
+
+TEST_F(DynamicAtlasTest, ClipContainerGivesOneItemPerChildAndPerFrame) {
+  auto box = platform::Create<platform::classic::Container>();
+  auto block = platform::Create<Block>(10, 6, 0x0000FF);
+  block->name = "block";
+  block->x(3.5);  // bounds in the parent's space, rounded outwards
+  auto walker = platform::Create<Walker>();
+  walker->name = "walker";
+  box->addChild(block);
+  box->addChild(walker);
+
+  auto atlas = DynamicAtlas::fromClipContainer(*box, 1, 1);
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->names(), (std::vector<std::string>{"block_00000", "walker_00000", "walker_00001", "walker_00002"}));
+  struct Case {
+    const char* name;
+    double w, h;
+  };
+  // Each item is its drawn box with a border of 1 on every side.
+  const Case sizes[] = {{"block_00000", 12, 8}, {"walker_00000", 6, 7}, {"walker_00001", 10, 7}, {"walker_00002", 14, 7}};
+  for (const auto& c : sizes) {
+    auto t = atlas->getTexture(c.name);
+    ASSERT_TRUE(t) << c.name;
+    EXPECT_EQ(t->width(), c.w) << c.name;
+    EXPECT_EQ(t->height(), c.h) << c.name;
+  }
+  EXPECT_EQ(PixelOf(*atlas, "block_00000", 0, 0), 0u) << "the border stays clear";
+  EXPECT_EQ(PixelOf(*atlas, "block_00000", 2, 3), 0xFF0000FFu) << "the block, moved by its half pixel";
+  EXPECT_EQ(PixelOf(*atlas, "walker_00002", 12, 5), 0xFFFF0000u) << "the third frame is 12 wide";
+}
+
+TEST_F(DynamicAtlasTest, ClipDescriptionCarriesFramesAndLabelsOnlyWhenTheyChange) {
+  auto box = platform::Create<platform::classic::Container>();
+  auto walker = platform::Create<Walker>();
+  walker->name = "w";
+  walker->x(2);
+  box->addChild(walker);
+  platform::XmlDoc doc;
+  auto atlas = DynamicAtlas::fromClipContainer(*box, 1, 0, true, true, &doc);
+  ASSERT_TRUE(atlas && doc);
+  const pugi::xml_document& seen = *doc;
+  std::vector<Sub> subs;
+  for (auto st : seen.child("TextureAtlas").children("SubTexture"))
+    subs.push_back({st.attribute("name").value(), st.attribute("frameLabel").value(), st.attribute("x").as_int(),
+                    st.attribute("y").as_int(), st.attribute("width").as_int(), st.attribute("height").as_int(),
+                    st.attribute("frameX").as_int(), st.attribute("frameY").as_int(),
+                    st.attribute("frameWidth").as_int(), st.attribute("frameHeight").as_int()});
+  EXPECT_STREQ(seen.child("TextureAtlas").attribute("imagePath").value(), "atlas.png");
+  ASSERT_EQ(subs.size(), 3u);
+  EXPECT_EQ(subs[0].label, "walk");
+  EXPECT_EQ(subs[1].label, "") << "the same label again is not repeated";
+  EXPECT_FALSE(seen.child("TextureAtlas").find_child_by_attribute("name", "w_00001").attribute("frameLabel"));
+  EXPECT_EQ(subs[2].label, "stop");
+  for (const auto& s : subs) {
+    // Every frame gets the union of the three boxes (2..14 x 0..5), relative to its own box.
+    EXPECT_EQ(s.frameX, 0) << s.name;
+    EXPECT_EQ(s.frameY, 0) << s.name;
+    EXPECT_EQ(s.frameW, 12) << s.name;
+    EXPECT_EQ(s.frameH, 5) << s.name;
+  }
+  EXPECT_EQ(subs[1].x, subs[0].w + 1) << "items laid out 1 pixel apart";
+
+  // Without checkBounds the frame is empty: width and height 0.
+  platform::XmlDoc plain;
+  DynamicAtlas::fromClipContainer(*box, 1, 0, true, false, &plain);
+  ASSERT_TRUE(plain);
+  auto first = plain->child("TextureAtlas").child("SubTexture");
+  EXPECT_EQ(first.attribute("frameWidth").as_int(), 0);
+  EXPECT_EQ(first.attribute("frameHeight").as_int(), 0);
+  EXPECT_EQ(first.attribute("frameX").as_int(), -2) << "the origin seen from the item's box";
+}
+
+TEST_F(DynamicAtlasTest, ScaleFactorScalesTheChildAndItsFiltersAndTheyKeepIt) {
+  auto box = platform::Create<platform::classic::Container>();
+  auto block = platform::Create<Block>(10, 6, 0x0000FF);
+  block->name = "b";
+  DropShadowFilter shadow;
+  shadow.distance = 3;
+  shadow.blurX = shadow.blurY = 2;
+  block->filters.push_back(shadow);
+  box->addChild(block);
+  auto atlas = DynamicAtlas::fromClipContainer(*box, 2);
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(block->scaleX(), 2);
+  const auto& s = std::get<DropShadowFilter>(block->filters[0]);
+  EXPECT_EQ(s.distance, 6);
+  EXPECT_EQ(s.blurX, 4);
+  auto t = atlas->getTexture("b_00000");
+  ASSERT_TRUE(t);
+  platform::Rect expected = DynamicAtlas::getRealBounds(*block);
+  EXPECT_EQ(t->width(), expected.width);
+  EXPECT_GT(t->width(), 20) << "20 wide and the shadow's reach";
+  EXPECT_EQ(PixelOf(*atlas, "b_00000", 10, 6) >> 24, 255u) << "the scaled block";
+  EXPECT_GT(PixelOf(*atlas, "b_00000", int(t->width()) - 3, int(t->height()) - 3) >> 24, 0u) << "its shadow";
+}
+
+TEST_F(DynamicAtlasTest, ClassesAreMadeNamedAfterTheirQualifiedNameAndFoundByClass) {
+  auto atlas = DynamicAtlas::fromClassVector({&Block::StaticClass(), &platform::classic::Container::StaticClass()});
+  ASSERT_TRUE(atlas);
+  EXPECT_EQ(atlas->names(), (std::vector<std::string>{"TEST.ART::Block_00000"}))
+      << "a class without a descriptor to make it from is left out";
+  EXPECT_EQ(DynamicAtlas::getTexturesByClass(*atlas, Block::StaticClass()).size(), 1u);
+  EXPECT_TRUE(DynamicAtlas::getTexturesByClass(*atlas, platform::classic::Node::StaticClass()).empty());
+}
+
+TEST_F(DynamicAtlasTest, TextFieldGivesItsTextFormatAndOwnFiltersBeforeTheHandedOnes) {
+  GlowFilter glow;
+  glow.color = 0;
+  glow.blurX = glow.blurY = 3;
+  DropShadowFilter shadow;
+  shadow.distance = 6;
+  shadow.blurX = shadow.blurY = 4;
+  auto field = platform::Create<platform::classic::TextField>();
+  platform::classic::TextFormat format;
+  format.font = "InternationalPlayboy";
+  format.size = 30;
+  format.bold = true;
+  field->setTextFormat(format);
+  field->text("Ab");
+  field->filters = {glow};
+  const FilterList handed{shadow};
+  DynamicInfo fromField = DynamicAtlas::bitmapFontFromTextField(field.get(), -2, "", 0, 0, false, 0, &handed);
+  ASSERT_TRUE(fromField.bitmapData);
+  EXPECT_EQ(field->text(), "Ab");
+  EXPECT_EQ(field->filters.size(), 1u) << "the field keeps its own filters";
+  EXPECT_EQ(fromField.font, "InternationalPlayboy") << "the family of the field's format";
+  EXPECT_STREQ(fromField.xml->child("font").child("info").attribute("size").value(), "30");
+  EXPECT_EQ(Cells(fromField).size(), 3u);
+
+  auto same = [](const DynamicInfo& a, const DynamicInfo& b) {
+    const Bitmap &x = *a.bitmapData, &y = *b.bitmapData;
+    return x.width() == y.width() && x.height() == y.height() &&
+           std::equal(x.data(), x.data() + size_t(x.width()) * x.height(), y.data());
+  };
+  const FilterList inOrder{glow, shadow}, reversed{shadow, glow};
+  auto drawn = [&](const FilterList& fl) {
+    return DynamicAtlas::bitmapFontFromString("Ab", "InternationalPlayboy", 30, true, false, -2, "", 0, 0, false, 0, &fl);
+  };
+  EXPECT_TRUE(same(fromField, drawn(inOrder))) << "the field's glow, then the handed shadow";
+  EXPECT_FALSE(same(fromField, drawn(reversed)));
+  EXPECT_FALSE(DynamicAtlas::bitmapFontFromTextField(nullptr).bitmapData);
 }

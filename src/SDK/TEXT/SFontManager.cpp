@@ -144,39 +144,93 @@ std::optional<double> SFontManager::MarginFromTable(const std::string& aTable, i
   return margin;
 }
 
+SFontManager::Scaled SFontManager::ScaleItem(const std::string& aCaller, int fontSize, double charMarginX,
+                                             double xoffset, double yoffset, double lineHeight,
+                                             const std::optional<std::string>& marginsX) {
+  const double scale = CORE::SApplication::SCALE;
+  Scaled s{RoundHalfUp(fontSize * scale), charMarginX, xoffset * scale, yoffset * scale, lineHeight * scale};
+  if (marginsX) {
+    if (auto m = MarginFromTable(*marginsX, s.px)) {
+      s.charMarginX = *m;
+      SLoger::LOG(aCaller + " -> charMarginX : " + UTIL::ShortNumber(s.charMarginX));
+    }
+  }
+  return s;
+}
+
+std::string SFontManager::GenerationKey(const std::string& aID, int aPx, bool aBold, bool aItalic) {
+  return aID + "_" + std::to_string(aPx) + "_" + BoolText(aBold) + "_" + BoolText(aItalic);
+}
+
+std::pair<QFont*, std::string> SFontManager::RegisterGenerated(const std::string& fontCustomID, int aPx, bool aBold) {
+  auto& fam = iFontsAtlas[fontCustomID];
+  if (!fam) fam = std::make_unique<QFont>(fontCustomID);
+  return {fam.get(), fam->RegisterFont(fontCustomID, aPx, aBold, "")};
+}
+
 void SFontManager::GenerateFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
                                           bool bold, bool italic, double charMarginX, const std::string& fontCustomID,
                                           double xoffset, double yoffset, double lineHeight,
                                           const pugi::xml_node& aNodeInfo, const std::optional<std::string>& marginsX) {
   using UTIL::ShortNumber;
-  SLoger::LOG("SFontManager.GenerateFontFromString -> chars : " + chars + ", family : " + fontFamily + ", size : " +
-              std::to_string(fontSize) + ", bold : " + BoolText(bold) + ", italic : " + BoolText(italic) +
+  static const std::string kCaller = "SFontManager.GenerateFontFromString";
+  SLoger::LOG(kCaller + " -> chars : " + chars + ", family : " + fontFamily + ", size : " + std::to_string(fontSize) +
+              ", bold : " + BoolText(bold) + ", italic : " + BoolText(italic) +
               ", charMarginX : " + ShortNumber(charMarginX) + ", id : " + fontCustomID);
-  const double scale = CORE::SApplication::SCALE;
-  const int px = RoundHalfUp(fontSize * scale);
-  xoffset *= scale;
-  yoffset *= scale;
-  lineHeight *= scale;
-  if (marginsX) {
-    if (auto m = MarginFromTable(*marginsX, px)) {
-      charMarginX = *m;
-      SLoger::LOG("SFontManager.GenerateFontFromString -> charMarginX : " + ShortNumber(charMarginX));
-    }
-  }
-  const std::string key = fontCustomID + "_" + std::to_string(px) + "_" + BoolText(bold) + "_" + BoolText(italic);
+  const Scaled sc = ScaleItem(kCaller, fontSize, charMarginX, xoffset, yoffset, lineHeight, marginsX);
+  const std::string key = GenerationKey(fontCustomID, sc.px, bold, italic);
   if (iFontsGenerate.count(key)) {
-    SLoger::LOG("SFontManager.GenerateFontFromString -> font : " + fontCustomID + ", size : " + std::to_string(px) +
-                ", already generate");
+    SLoger::LOG(kCaller + " -> font : " + fontCustomID + ", size : " + std::to_string(sc.px) + ", already generate");
     return;
   }
-  auto& fam = iFontsAtlas[fontCustomID];
-  if (!fam) fam = std::make_unique<QFont>(fontCustomID);
-  std::string name = fam->RegisterFont(fontCustomID, px, bold, "");
+  auto [fam, name] = RegisterGenerated(fontCustomID, sc.px, bold);
   auto filters = GetFilters(aNodeInfo);
-  DynamicInfo info = DynamicAtlas::bitmapFontFromString(chars, fontFamily, px, bold, italic, charMarginX, name, xoffset,
-                                                        yoffset, false, lineHeight, filters ? &*filters : nullptr);
+  DynamicInfo info = DynamicAtlas::bitmapFontFromString(chars, fontFamily, sc.px, bold, italic, sc.charMarginX, name,
+                                                        sc.xoffset, sc.yoffset, false, sc.lineHeight,
+                                                        filters ? &*filters : nullptr);
   iFontsGenerate.insert(key);
-  RegisterBitmapFont(info, fam.get());
+  RegisterBitmapFont(info, fam);
+}
+
+void SFontManager::GenerateFontFromTextField(platform::classic::TextField* tf, const std::string& chars, int fontSize,
+                                             double charMarginX, const std::string& fontCustomID, double xoffset,
+                                             double yoffset, double lineHeight, const pugi::xml_node& aNodeInfo,
+                                             const std::optional<std::string>& marginsX) {
+  using UTIL::ShortNumber;
+  static const std::string kCaller = "SFontManager.GenerateFontFromTextField";
+  if (!tf) {
+    SLoger::ERROR(kCaller + " -> textfield is null");
+    return;
+  }
+  SLoger::LOG(kCaller + " -> chars : " + chars + ", size : " + std::to_string(fontSize) +
+              ", charMarginX : " + ShortNumber(charMarginX) + ", id : " + fontCustomID);
+  const Scaled sc = ScaleItem(kCaller, fontSize, charMarginX, xoffset, yoffset, lineHeight, marginsX);
+  // The field draws the characters at the pixel size; it gets its own text and size back.
+  const std::string oldText = tf->text();
+  const platform::classic::TextFormat oldFormat = tf->format();
+  auto restore = [&] {
+    tf->text(oldText);
+    platform::classic::TextFormat f = tf->format();
+    f.size = oldFormat.size;
+    tf->setTextFormat(f);
+  };
+  tf->text(chars);
+  platform::classic::TextFormat format = oldFormat;
+  format.size = sc.px;
+  tf->setTextFormat(format);
+  const std::string key = GenerationKey(fontCustomID, sc.px, format.bold, format.italic);
+  if (iFontsGenerate.count(key)) {
+    SLoger::LOG(kCaller + " -> font : " + fontCustomID + ", size : " + std::to_string(sc.px) + ", already generate");
+    restore();
+    return;
+  }
+  auto [fam, name] = RegisterGenerated(fontCustomID, sc.px, format.bold);
+  auto filters = GetFilters(aNodeInfo);
+  DynamicInfo info = DynamicAtlas::bitmapFontFromTextField(tf, sc.charMarginX, name, sc.xoffset, sc.yoffset, false,
+                                                           sc.lineHeight, filters ? &*filters : nullptr);
+  iFontsGenerate.insert(key);
+  restore();
+  RegisterBitmapFont(info, fam);
 }
 
 void SFontManager::AddFonts(const std::string& aName, const SRef<platform::Bitmap>& aPic, const platform::XmlDoc& aXML) {

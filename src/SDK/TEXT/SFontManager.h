@@ -12,6 +12,7 @@
 #include <pugixml.hpp>
 
 #include "SDK/TEXT/QFont.h"
+#include "platform/classic/TextField.h"
 #include "textureAtlas/BitmapFilters.h"
 #include "textureAtlas/DynamicInfo.h"
 
@@ -31,6 +32,12 @@ class SFontManager {
                               bool italic, double charMarginX, const std::string& fontCustomID, double xoffset,
                               double yoffset, double lineHeight, const pugi::xml_node& aNodeInfo,
                               const std::optional<std::string>& marginsX = std::nullopt);
+  // As GenerateFontFromString, drawn by a classic text field in its own typeface, boldness
+  // and italics; the field keeps its text and size.
+  void GenerateFontFromTextField(platform::classic::TextField* tf, const std::string& chars, int fontSize,
+                                 double charMarginX, const std::string& fontCustomID, double xoffset, double yoffset,
+                                 double lineHeight, const pugi::xml_node& aNodeInfo,
+                                 const std::optional<std::string>& marginsX = std::nullopt);
   std::string GetFontName(const std::string& aNameID, int aSize, bool aBold);
   platform::SRef<platform::gpu::BitmapFont> GetBitmapFont(const std::string& aNameID, int aSize, bool aBold);
   void RegisterBitmapFont(const textureAtlas::DynamicInfo& aDynamicInfo, QFont* aFont);
@@ -47,6 +54,16 @@ class SFontManager {
  private:
   SFontManager();
   QFont* Family(const std::string& aNameID, bool aWarn);
+  // Size, margin, offsets and line height of a font item at the screen scale.
+  struct Scaled {
+    int px;
+    double charMarginX, xoffset, yoffset, lineHeight;
+  };
+  static Scaled ScaleItem(const std::string& aCaller, int fontSize, double charMarginX, double xoffset,
+                          double yoffset, double lineHeight, const std::optional<std::string>& marginsX);
+  static std::string GenerationKey(const std::string& aID, int aPx, bool aBold, bool aItalic);
+  // The family of the id (made when missing) and the name registered in it.
+  std::pair<QFont*, std::string> RegisterGenerated(const std::string& fontCustomID, int aPx, bool aBold);
 
   static std::unique_ptr<SFontManager> sInstance;
   std::map<std::string, std::unique_ptr<QFont>> iFontsAtlas;

@@ -60,6 +60,7 @@ void STextField::_text(const std::string& v) {
     iTextFieldInput->_text(v);
     return;
   }
+  ClearFilterCache();
   if (iTextFieldDynamic->fontSize() != iSize) iTextFieldDynamic->fontSize(iSize);
   iTextFieldDynamic->text(v);
   AfterTextChange();
@@ -150,6 +151,7 @@ void STextField::_fontSize(double v) {
     iTextFieldInput->_size(iSizeArg);
     return;
   }
+  ClearFilterCache();
   iTextFieldDynamic->fontSize(iSize);
   AfterTextChange();
 }
@@ -157,6 +159,12 @@ void STextField::_fontSize(double v) {
 void STextField::AfterTextChange() {
   AutoSize();
   AlignText();
+  // A filtered text is filtered once per change, not every frame.
+  if (filter()) filter()->cache();
+}
+
+void STextField::ClearFilterCache() {
+  if (filter() && filter()->isCached()) filter()->clearCache();
 }
 
 void STextField::AutoSize() {
@@ -197,6 +205,11 @@ void STextField::AlignText() {
 void STextField::Free() {
   if (iFreed) return;
   iFreed = true;
+  if (auto f = filter()) {
+    ClearFilterCache();
+    f->dispose();
+    filter(nullptr);
+  }
   if (iTextFieldDynamic) {
     iTextFieldDynamic->removeFromParent();
     iTextFieldDynamic->dispose();

@@ -58,6 +58,7 @@ class STextField : public CORE::SSprite {
   void AlignText();
   void ResolveFont();
   void AfterTextChange();
+  void ClearFilterCache();
 
   platform::SRef<platform::gpu::TextField> iTextFieldDynamic;
   platform::SRef<STextInput> iTextFieldInput;

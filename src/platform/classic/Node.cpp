@@ -84,6 +84,7 @@ void Container::draw(cairo_t* cr) {
     if (!c->visible()) continue;
     cairo_save(cr);
     cairo_translate(cr, c->x(), c->y());
+    if (c->scaleX() != 1 || c->scaleY() != 1) cairo_scale(cr, c->scaleX(), c->scaleY());
     if (c->alpha() < 1) {
       cairo_push_group(cr);
       c->draw(cr);

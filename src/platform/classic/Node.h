@@ -8,6 +8,7 @@
 #include "platform/Events.h"
 #include "platform/LoopService.h"
 #include "platform/Object.h"
+#include "platform/classic/Filters.h"
 
 // The cairo context, declared as cairo declares it, so that users need no cairo header.
 typedef struct _cairo cairo_t;
@@ -30,12 +31,20 @@ class Node : public Object, public EventDispatcher, public FrameListener {
   void x(double v) { iX = v; invalidate(); }
   double y() const { return iY; }
   void y(double v) { iY = v; invalidate(); }
+  double scaleX() const { return iScaleX; }
+  void scaleX(double v) { iScaleX = v; invalidate(); }
+  double scaleY() const { return iScaleY; }
+  void scaleY(double v) { iScaleY = v; invalidate(); }
   double alpha() const { return iAlpha; }
   void alpha(double v) { iAlpha = v; invalidate(); }
   bool visible() const { return iVisible; }
   void visible(bool v) { iVisible = v; invalidate(); }
   Container* parent() const { return iParent; }
   NativeStage* stage() const;
+
+  std::string name;
+  // Applied where the node is drawn into a bitmap.
+  FilterList filters;
 
   // Keyboard-focus flags; stored, the desktop runtime has no tab focus.
   bool tabEnabled = false, tabChildren = true, focusRect = true, buttonMode = false, useHandCursor = true;
@@ -61,7 +70,7 @@ class Node : public Object, public EventDispatcher, public FrameListener {
 
  private:
   void updateBroadcast();
-  double iX = 0, iY = 0, iAlpha = 1;
+  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iAlpha = 1;
   bool iVisible = true;
   bool iInBroadcast = false;
 };

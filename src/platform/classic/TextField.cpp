@@ -19,7 +19,7 @@ using text::DecodeUtf8;
 using text::EncodeUtf8;
 
 std::shared_ptr<text::GlyphFace> FaceOf(const TextFormat& f) {
-  return text::GlyphFace::Open(f.font, std::max(1, int(std::lround(f.size))), f.bold);
+  return text::GlyphFace::Open(f.font, std::max(1, int(std::lround(f.size))), f.bold, f.italic);
 }
 
 }  // namespace

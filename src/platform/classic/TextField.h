@@ -15,6 +15,7 @@ struct TextFormat {
   double size = 12;
   uint32_t color = 0;
   bool bold = false;
+  bool italic = false;
   enum class Align { Left, Center, Right, Justify } align = Align::Left;
 };
 

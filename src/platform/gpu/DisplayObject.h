@@ -10,6 +10,7 @@
 #include "platform/Geometry.h"
 #include "platform/Object.h"
 #include "platform/SceneStamp.h"
+#include "platform/gpu/Filter.h"
 
 namespace platform::gpu {
 
@@ -44,6 +45,9 @@ class DisplayObject : public Object, public EventDispatcher {
   void touchable(bool v) { iTouchable = v; }
   const std::string& name() const { return iName; }
   void name(const std::string& n) { iName = n; }
+  // The filter over this object and its children, or null.
+  const SRef<Filter>& filter() const { return iFilter; }
+  void filter(SRef<Filter> f) { iFilter = std::move(f); changed(); }
 
   // Size of the bounds in the parent's coordinates; setting it changes the scale.
   double width() const;
@@ -134,6 +138,7 @@ class DisplayObject : public Object, public EventDispatcher {
   uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
   uint64_t iListedAt = 0;  // when last put on its parent's list of changed children
   double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0, iAlpha = 1;
+  SRef<Filter> iFilter;
 };
 
 }  // namespace platform::gpu

@@ -11,6 +11,7 @@
 
 #include "SDK/CORE/SApplication.h"
 #include "ShellFixture.h"
+#include "platform/classic/TextField.h"
 #include "platform/gpu/BitmapFont.h"
 #include "textureAtlas/DynamicAtlas.h"
 
@@ -203,6 +204,46 @@ TEST_F(FontManagerTest, ASheetLargerThanTheRendererTakesIsReportedByName) {
   EXPECT_FALSE(BitmapFont::Find("InternationalPlayboyShadow_315_false"));
   EXPECT_EQ(fm().GetFontName("InternationalPlayboyShadow", 315, false), "InternationalPlayboyShadow_315_false")
       << "its name is still chosen";
+}
+
+TEST_F(FontManagerTest, TextFieldFontsTakeTheFieldsFaceAndGiveItBackItsTextAndSize) {
+  SApplication::SCALE = 2;
+  auto field = platform::Create<platform::classic::TextField>();
+  platform::classic::TextFormat format;
+  format.font = "InternationalPlayboy";
+  format.size = 13;
+  format.bold = true;
+  field->setTextFormat(format);
+  field->text("caption");
+  auto item = platform::ParseXml("<font><filter type=\"glow\" blurX=\"2\" blurY=\"2\"/></font>");
+  fm().GenerateFontFromTextField(field.get(), "abc", 20, -3, "Title", 1, 2, 10, item->child("font"), "15:-5;30:-4.7");
+  EXPECT_EQ(field->text(), "caption");
+  EXPECT_EQ(field->format().size, 13);
+  EXPECT_TRUE(field->format().bold);
+  ASSERT_EQ(fm().queued(), 1u);
+  EXPECT_EQ(fm().GetFontName("Title", 40, true), "Title_40_true") << "40 pixels, bold from the field";
+  EXPECT_TRUE(log.HasContaining(SLoger::Channel::Log, "charMarginX : -4.7")) << "the table at 40 pixels";
+
+  fm().GenerateFontFromTextField(field.get(), "abc", 20, -3, "Title", 1, 2, 10, item->child("font"));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Log,
+                      "SFontManager.GenerateFontFromTextField -> font : Title, size : 40, already generate"));
+  EXPECT_EQ(fm().queued(), 1u);
+  EXPECT_EQ(field->text(), "caption");
+  EXPECT_EQ(field->format().size, 13);
+
+  format.italic = true;
+  field->setTextFormat(format);
+  fm().GenerateFontFromTextField(field.get(), "abc", 20, -3, "Title", 1, 2, 10, item->child("font"));
+  EXPECT_EQ(fm().queued(), 2u) << "italics are part of the generation key";
+
+  fm().UnionBitmapFonts();
+  auto bf = BitmapFont::Find("Title_40_true");
+  ASSERT_TRUE(bf);
+  EXPECT_TRUE(bf->getChar('c'));
+  EXPECT_FALSE(bf->getChar('p')) << "drawn from the characters given, not the field's text";
+
+  fm().GenerateFontFromTextField(nullptr, "abc", 20, 0, "Title", 0, 0, 0, item->child("font"));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SFontManager.GenerateFontFromTextField -> textfield is null"));
 }
 
 TEST_F(FontManagerTest, EmptyUnionDoesNothingAndEachUnionNumbersFromZero) {

@@ -183,3 +183,44 @@ TEST_F(TextFieldTest, HtmlTextWarnsAndSettersAfterFreeDoNothing) {
   EXPECT_EQ(f->_text(), "<b>x</b>");
   EXPECT_EQ(f->_fontSize(), 20);
 }
+
+namespace {
+// Records what the text field asks of its filter, with the text shown at that moment.
+class RecordingFilter : public platform::gpu::Filter {
+ public:
+  explicit RecordingFilter(const STextField* f) : iField(f) {}
+  void cache() override {
+    Filter::cache();
+    calls.push_back("cache " + iField->_text() + " " + std::to_string(int(iField->_textfield()->fontSize())));
+  }
+  void clearCache() override {
+    Filter::clearCache();
+    calls.push_back("clear " + iField->_text());
+  }
+  void dispose() override {
+    Filter::dispose();
+    calls.push_back("dispose");
+  }
+  std::vector<std::string> calls;
+
+ private:
+  const STextField* iField;
+};
+}  // namespace
+
+TEST_F(TextFieldTest, AFilterIsClearedBeforeEachChangeAndCachedAfterThePlacement) {
+  auto f = Field(STextField::ALIGN_LEFT, 100);
+  auto filter = std::make_shared<RecordingFilter>(f.get());
+  f->filter(filter);
+  f->_text("a");
+  f->_text("bc");
+  f->_fontSize(30);
+  f->_fontSize(30);
+  f->_bold(true);
+  EXPECT_EQ(filter->calls, (std::vector<std::string>{"cache a 20", "clear a", "cache bc 20", "clear bc", "cache bc 30"}))
+      << "cached even when it was not before; an unchanged size and bold change nothing";
+  filter->calls.clear();
+  f->Free();
+  EXPECT_EQ(filter->calls, (std::vector<std::string>{"clear bc", "dispose"}));
+  EXPECT_FALSE(f->filter()) << "dropped";
+}
