@@ -12,7 +12,7 @@
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
 #include "platform/text/Utf8.h"
-#include "textureAtlas/FrameClip.h"
+#include "platform/classic/Clip.h"
 
 namespace textureAtlas {
 
@@ -296,7 +296,7 @@ struct ClipDrawing {
     bmp->touch();
 
     std::string frameName;
-    if (auto* frames = dynamic_cast<IFrameClip*>(&clip)) {
+    if (auto* frames = dynamic_cast<platform::classic::Clip*>(&clip)) {
       std::string label = frames->currentFrameLabel();
       if (!label.empty() && label != lastLabel) frameName = lastLabel = label;
     }
@@ -322,7 +322,7 @@ SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClipContainer(platform::clas
   (void)preserveColor;
   ClipDrawing drawing;
   drawing.margin = margin;
-  if (auto* frames = dynamic_cast<IFrameClip*>(&container)) frames->gotoAndStop(1);
+  if (auto* frames = dynamic_cast<platform::classic::Clip*>(&container)) frames->gotoAndStop(1);
   const auto children = container.children();
   for (const auto& child : children) {
     if (scaleFactor != 1) {
@@ -337,7 +337,7 @@ SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClipContainer(platform::clas
             },
             f);
     }
-    auto* frames = dynamic_cast<IFrameClip*>(child.get());
+    auto* frames = dynamic_cast<platform::classic::Clip*>(child.get());
     const int count = frames ? std::max(1, frames->totalFrames()) : 1;
     Rect bounds{};
     if (checkBounds) {

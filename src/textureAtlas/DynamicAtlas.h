@@ -38,7 +38,7 @@ class DynamicAtlas {
                                              const FilterList* filters = nullptr);
 
   // An atlas of the children of `container`, one item per child or per frame of a clip with
-  // several frames (IFrameClip), named after the child + "_" + the frame index in five digits.
+  // several frames (a timeline clip), named after the child + "_" + the frame index in five digits.
   // `scaleFactor` scales each child and the blur and distance of its filters (the children
   // keep the change); `checkBounds` gives every item of a child the union of its frames' boxes
   // as its frame. Null when there is nothing to draw.

@@ -9,7 +9,7 @@
 
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "platform/FakePlatform.h"
-#include "textureAtlas/FrameClip.h"
+#include "platform/classic/Clip.h"
 #include "platform/sdl/Screenshot.h"
 #include "textureAtlas/BitmapFilters.h"
 #include "platform/text/GlyphFace.h"
@@ -275,19 +275,13 @@ class Block : public platform::classic::Node, public SDK::DISPLAY::IBounds {
 };
 
 // A clip of three frames whose width grows; frames 1 and 2 carry the label "walk", 3 "stop".
-class Walker : public Block, public IFrameClip {
- public:
-  Walker() : Block(4, 5, 0xFF0000) {}
-  int totalFrames() const override { return 3; }
-  void gotoAndStop(int frame) override {
-    iFrame = frame;
-    iW = 4 * frame;
-  }
-  std::string currentFrameLabel() const override { return iFrame < 3 ? "walk" : "stop"; }
-
- private:
-  int iFrame = 1;
-};
+platform::SRef<platform::classic::Clip> Walker() {
+  std::vector<platform::classic::Clip::Frame> frames;
+  for (int f = 1; f <= 3; ++f) frames.push_back({platform::Create<Block>(4 * f, 5, 0xFF0000)});
+  auto clip = platform::Create<platform::classic::Clip>(frames);
+  clip->labels = {"walk", "walk", "stop"};
+  return clip;
+}
 
 struct Sub {
   std::string name, label;
@@ -306,7 +300,7 @@ TEST_F(DynamicAtlasTest, ClipContainerGivesOneItemPerChildAndPerFrame) {
   auto block = platform::Create<Block>(10, 6, 0x0000FF);
   block->name = "block";
   block->x(3.5);  // bounds in the parent's space, rounded outwards
-  auto walker = platform::Create<Walker>();
+  auto walker = Walker();
   walker->name = "walker";
   box->addChild(block);
   box->addChild(walker);
@@ -333,7 +327,7 @@ TEST_F(DynamicAtlasTest, ClipContainerGivesOneItemPerChildAndPerFrame) {
 
 TEST_F(DynamicAtlasTest, ClipDescriptionCarriesFramesAndLabelsOnlyWhenTheyChange) {
   auto box = platform::Create<platform::classic::Container>();
-  auto walker = platform::Create<Walker>();
+  auto walker = Walker();
   walker->name = "w";
   walker->x(2);
   box->addChild(walker);

@@ -1,6 +1,7 @@
 #pragma once
 // A timeline clip of the classic layer: a container whose children are those of its current
 // frame. Frames count from 1; a playing clip advances once a frame.
+#include <string>
 #include <vector>
 
 #include "platform/classic/Node.h"
@@ -24,6 +25,12 @@ class Clip : public Container {
   void gotoAndPlay(int frame);
   void play();
   void stop();
+  // Frame labels: labels[i] names frame i + 1; a missing or empty entry is no label.
+  std::vector<std::string> labels;
+  std::string currentFrameLabel() const {
+    return iCurrent >= 1 && size_t(iCurrent) <= labels.size() ? labels[size_t(iCurrent - 1)] : std::string();
+  }
+
   // One frame on; after the last frame the timeline starts again at frame 1, so nested
   // animations keep moving with the clip that holds them.
   void nextFrame();
