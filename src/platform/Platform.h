@@ -112,7 +112,8 @@ class Platform {
   void Guard(const std::function<void()>& fn);
   void ReportUncaughtError(const std::string& message, const std::string& stack = {});
 
-  // Side in pixels of the largest texture the renderer takes; 0 when no renderer says.
+  // Side in pixels of the largest texture the renderer takes: 0 without a renderer, INT_MAX
+  // for one that sets no limit of its own.
   virtual int MaxTextureSide() const { return 0; }
 
   // A garbage-collection request; memory here goes when the last reference does.

@@ -8,6 +8,7 @@
 
 #include "SDK/TEXT/SFontManager.h"
 #include "platform/Xml.h"
+#include "platform/classic/TextField.h"
 
 namespace testing_support {
 
@@ -30,6 +31,19 @@ inline platform::XmlDoc GeneratePackagedFonts(const std::string& aChars = kPacka
                               f.attribute("charMarginX").as_double(), f.attribute("name").value(), 0, 0, 0, f);
   fm.UnionBitmapFonts();
   return items;
+}
+
+// A classic text field showing `text` in a typeface at a pixel size, as fonts are drawn from.
+inline platform::SRef<platform::classic::TextField> ClassicField(const std::string& font, double size, bool bold,
+                                                                 const std::string& text) {
+  auto field = platform::Create<platform::classic::TextField>();
+  platform::classic::TextFormat format;
+  format.font = font;
+  format.size = size;
+  format.bold = bold;
+  field->setTextFormat(format);
+  field->text(text);
+  return field;
 }
 
 }  // namespace testing_support

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "PackagedFonts.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "platform/FakePlatform.h"
 #include "platform/classic/Clip.h"
@@ -20,8 +21,7 @@ using platform::Bitmap;
 
 namespace {
 
-const std::string kChars =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
+const std::string& kChars = testing_support::kPackagedFontChars;
 
 // The filters of the four packaged fonts at a scale (strength of a glow and distance of a
 // shadow follow the scale; blur sizes do not).
@@ -406,13 +406,7 @@ TEST_F(DynamicAtlasTest, TextFieldGivesItsTextFormatAndOwnFiltersBeforeTheHanded
   DropShadowFilter shadow;
   shadow.distance = 6;
   shadow.blurX = shadow.blurY = 4;
-  auto field = platform::Create<platform::classic::TextField>();
-  platform::classic::TextFormat format;
-  format.font = "InternationalPlayboy";
-  format.size = 30;
-  format.bold = true;
-  field->setTextFormat(format);
-  field->text("Ab");
+  auto field = testing_support::ClassicField("InternationalPlayboy", 30, true, "Ab");
   field->filters = {glow};
   const FilterList handed{shadow};
   DynamicInfo fromField = DynamicAtlas::bitmapFontFromTextField(field.get(), -2, "", 0, 0, false, 0, &handed);

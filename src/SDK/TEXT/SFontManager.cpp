@@ -70,8 +70,21 @@ SFontManager::SFontManager() {
   });
 }
 
+int SFontManager::PlainDrawnSize(int aPixelSize) {
+  // Small sizes are drawn exactly; larger ones at the next of eight steps per doubling, so a
+  // text that shrinks pixel by pixel to fit its box draws a few sheets, not one per pixel,
+  // and is never scaled down by more than a ninth. Beyond the largest drawn size the text
+  // is scaled up.
+  constexpr int kExact = 32, kLargest = 256;
+  aPixelSize = std::clamp(aPixelSize, 1, kLargest);
+  if (aPixelSize <= kExact) return aPixelSize;
+  double step = kExact;
+  while (step < aPixelSize) step *= 1.0905077326652577;  // 2^(1/8)
+  return std::min(kLargest, int(std::ceil(step - 1e-9)));
+}
+
 SRef<BitmapFont> SFontManager::PlainFont(int aPixelSize, bool aBold) {
-  aPixelSize = std::clamp(aPixelSize, 1, 512);
+  aPixelSize = PlainDrawnSize(aPixelSize);
   auto key = std::make_pair(aPixelSize, aBold);
   if (auto it = iPlain.find(key); it != iPlain.end()) return it->second;
   DynamicInfo info = DynamicAtlas::bitmapFontFromString(PlainChars(), platform::text::GlyphFace::PLAIN_FAMILY,

@@ -45,8 +45,10 @@ class SFontManager {
 
   // The margin a table such as "15:-5;30:-4.7" gives at a pixel size; empty when no pair is usable.
   static std::optional<double> MarginFromTable(const std::string& aTable, int aPixelSize);
-  // The plain face drawn for names no bitmap font carries, at a pixel size (cached).
+  // The plain face drawn for names no bitmap font carries, for a pixel size (cached); it is
+  // drawn at PlainDrawnSize and scaled to the size asked.
   platform::SRef<platform::gpu::BitmapFont> PlainFont(int aPixelSize, bool aBold);
+  static int PlainDrawnSize(int aPixelSize);
 
   QFont* family(const std::string& aNameID);
   size_t queued() const { return iListUnionDynamicInfo.size(); }

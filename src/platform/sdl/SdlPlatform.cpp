@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <limits>
 
 #include "platform/sdl/Screenshot.h"
 
@@ -53,9 +54,10 @@ int SdlPlatform::MaxTextureSide() const {
   SDL_RendererInfo info;
   if (!iSdlRenderer || SDL_GetRendererInfo(iSdlRenderer.get(), &info) != 0) return 0;
   // A renderer that states no limit (the software one) reports 0 in that direction.
-  int w = info.max_texture_width, h = info.max_texture_height;
-  if (w <= 0) return h > 0 ? h : 0;
-  return h > 0 ? std::min(w, h) : w;
+  const int none = std::numeric_limits<int>::max();
+  int w = info.max_texture_width > 0 ? info.max_texture_width : none;
+  int h = info.max_texture_height > 0 ? info.max_texture_height : none;
+  return std::min(w, h);
 }
 
 std::string SdlPlatform::GetClipboardText() const {

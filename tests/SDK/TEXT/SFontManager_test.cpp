@@ -2,14 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "SDK/CORE/SApplication.h"
+#include "PackagedFonts.h"
 #include "ShellFixture.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/BitmapFont.h"
@@ -22,16 +20,8 @@ using platform::gpu::BitmapFont;
 
 namespace {
 
-const std::string kChars =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
-
-// The font items of the packaged resource descriptor.
-// The font items of the packaged descriptor, from the test fixtures.
-platform::XmlDoc PackagedFontItems() {
-  const char* src = std::getenv("TOLVARAN_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/tests/fixtures/fonts/packaged_fonts.xml");
-  return platform::ParseXml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
+using testing_support::PackagedFontItems;
+const std::string& kChars = testing_support::kPackagedFontChars;
 
 class FontManagerTest : public testing_support::FrameworkTest {
  protected:
@@ -208,13 +198,7 @@ TEST_F(FontManagerTest, ASheetLargerThanTheRendererTakesIsReportedByName) {
 
 TEST_F(FontManagerTest, TextFieldFontsTakeTheFieldsFaceAndGiveItBackItsTextAndSize) {
   SApplication::SCALE = 2;
-  auto field = platform::Create<platform::classic::TextField>();
-  platform::classic::TextFormat format;
-  format.font = "InternationalPlayboy";
-  format.size = 13;
-  format.bold = true;
-  field->setTextFormat(format);
-  field->text("caption");
+  auto field = testing_support::ClassicField("InternationalPlayboy", 13, true, "caption");
   auto item = platform::ParseXml("<font><filter type=\"glow\" blurX=\"2\" blurY=\"2\"/></font>");
   fm().GenerateFontFromTextField(field.get(), "abc", 20, -3, "Title", 1, 2, 10, item->child("font"), "15:-5;30:-4.7");
   EXPECT_EQ(field->text(), "caption");
@@ -231,8 +215,9 @@ TEST_F(FontManagerTest, TextFieldFontsTakeTheFieldsFaceAndGiveItBackItsTextAndSi
   EXPECT_EQ(field->text(), "caption");
   EXPECT_EQ(field->format().size, 13);
 
-  format.italic = true;
-  field->setTextFormat(format);
+  platform::classic::TextFormat italic = field->format();
+  italic.italic = true;
+  field->setTextFormat(italic);
   fm().GenerateFontFromTextField(field.get(), "abc", 20, -3, "Title", 1, 2, 10, item->child("font"));
   EXPECT_EQ(fm().queued(), 2u) << "italics are part of the generation key";
 
@@ -264,9 +249,21 @@ TEST_F(FontManagerTest, NamesNoBitmapFontCarriesDrawInThePlainFaceAtTheAskedSize
   auto large = BitmapFont::Resolve("arial", 40, false);
   ASSERT_TRUE(small);
   ASSERT_TRUE(large);
-  EXPECT_EQ(small->size(), 18);
-  EXPECT_EQ(large->size(), 40);
+  EXPECT_EQ(small->size(), 18) << "small sizes are drawn exactly";
+  EXPECT_EQ(large->size(), SFontManager::PlainDrawnSize(40));
   EXPECT_EQ(BitmapFont::Resolve("arial", 18, false), small) << "cached per size";
   ASSERT_TRUE(small->getChar('Q'));
   EXPECT_GT(large->getChar('Q')->height, small->getChar('Q')->height);
+
+  // A text shrinking pixel by pixel from 256 draws a few sheets, each scaled down by less
+  // than a ninth; larger texts are scaled up from the largest.
+  std::set<int> drawn;
+  for (int px = 256; px >= 1; --px) {
+    int d = SFontManager::PlainDrawnSize(px);
+    EXPECT_GE(d, px);
+    EXPECT_LE(d, px * 9 / 8 + 1) << px;
+    drawn.insert(d);
+  }
+  EXPECT_LE(drawn.size(), 60u);
+  EXPECT_EQ(SFontManager::PlainDrawnSize(5000), 256);
 }
