@@ -126,8 +126,12 @@ void Compose(platform::Bitmap& bmp, const platform::Rect& r, const std::vector<f
       if (color == 0) {
         for (int x = 0; x < rw; ++x) {
           float e = std::max(0.f, std::min(1.f, ef[x] * strength));
-          uint32_t e8 = uint32_t(e * scale8 + 0.5f), p = px[x], sa = p >> 24;
-          uint32_t k = Div255(e8 * (255 - sa));
+          // Signed conversions and a float product (exact below 2^24) keep the loop in plain
+          // vector instructions.
+          const int e8 = int(e * scale8 + 0.5f);
+          const uint32_t p = px[x];
+          const int sa = int(p >> 24);
+          const uint32_t k = Div255(uint32_t(int(float(e8) * float(255 - sa))));
           px[x] = p + (k << 24);
         }
         continue;
