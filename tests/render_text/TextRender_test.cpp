@@ -12,6 +12,7 @@
 #include "SDK/TEXT/SFontManager.h"
 #include "SDK/TEXT/STextField.h"
 #include "platform/gpu/BitmapFont.h"
+#include "PackagedFonts.h"
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
 #include "platform/gpu/TextField.h"
@@ -28,15 +29,8 @@ using SDK::TEXT::STextField;
 
 namespace {
 
-const std::string kChars =
-    "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789!@#$%^*()-_+=.,/:;?";
-
-// The font items of the packaged descriptor, from the test fixtures.
-platform::XmlDoc PackagedFontItems() {
-  const char* src = std::getenv("TOLVARAN_SOURCE_DIR");
-  std::ifstream in(std::string(src ? src : ".") + "/tests/fixtures/fonts/packaged_fonts.xml");
-  return platform::ParseXml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
-}
+using testing_support::PackagedFontItems;
+const std::string& kChars = testing_support::kPackagedFontChars;
 
 class TextRender : public ::testing::Test {
  protected:
