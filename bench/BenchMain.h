@@ -2,12 +2,23 @@
 // Runs the selected benchmarks through a reporter that adds its ratio lines after the usual
 // console output.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
+
+// Colours only on a terminal, so piped output keeps plain ratio lines.
+template <class Reporter>
+struct TerminalColours : Reporter {
+  TerminalColours() {
+    if (!isatty(STDOUT_FILENO))
+      this->output_options_ = benchmark::ConsoleReporter::OutputOptions(this->output_options_ &
+                                                                        ~benchmark::ConsoleReporter::OO_Color);
+  }
+};
 
 template <class Reporter>
 int RunWithReporter(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  Reporter reporter;
+  TerminalColours<Reporter> reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
   return 0;
