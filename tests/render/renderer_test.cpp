@@ -136,6 +136,18 @@ const KeptCase kKeptCases[] = {
     {"turned child", true, [](Container&, Container&, Image& m, Image&) { m.rotation(PI / 2); m.x(10); },
      5, 5, kGreen},
     {"tinted child", true, [](Container&, Container&, Image& m, Image&) { m.tint(0x0000FF); }, 25, 5, kBlue},
+    {"moved and tinted child", true,
+     [](Container&, Container&, Image& m, Image&) {
+       m.x(30);
+       m.tint(0x0000FF);
+     },
+     35, 5, kBlue},
+    {"moved and faded child", true,
+     [](Container&, Container&, Image& m, Image&) {
+       m.x(30);
+       m.alpha(0.5);
+     },
+     35, 5, {0, 128, 0}},
     {"faded container", true, [](Container&, Container& b, Image&, Image&) { b.alpha(0.5); }, 25, 5, {0, 128, 0}},
     {"clipped container", false,
      [](Container&, Container& b, Image&, Image&) { b.clipRect(Rect{0, 0, 24, 10}); }, 22, 5, kGreen},

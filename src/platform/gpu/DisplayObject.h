@@ -89,6 +89,8 @@ class DisplayObject : public Object, public EventDispatcher {
   // change of that state calls changed(): the renderer keeps the geometry of unchanged objects.
   virtual void draw(QuadBatch&) const {}
   virtual bool isContainer() const { return false; }
+  // True for an Image, whose one quad the renderer can place without the virtual hand-over.
+  bool isImage() const { return iIsImage; }
 
   // Scene stamps (see SceneStamp.h) of the object's last change (transform, alpha,
   // visibility, what it draws, a container's children, clip or flattening), and of the last
@@ -133,6 +135,11 @@ class DisplayObject : public Object, public EventDispatcher {
   bool iKidsOverflow = true;  // nothing is listed before the first change
   // What a change and a frame touch, side by side and next to a drawable kind's own fields.
   bool iVisible = true, iTouchable = true;
+
+ protected:
+  bool iIsImage = false;
+
+ private:
   mutable uint32_t iDrawSlot = 0;
   DisplayObject* iUp = nullptr;  // iParent, as the base class (for changed(), inline)
   uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;

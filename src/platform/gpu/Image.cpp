@@ -2,12 +2,15 @@
 
 namespace platform::gpu {
 
-Image::Image(SRef<Texture> texture) : iTexture(std::move(texture)) { readjustSize(); }
+Image::Image(SRef<Texture> texture) : iTexture(std::move(texture)) {
+  iIsImage = true;
+  readjustSize();
+}
 
 void Image::readjustSize() {
   iW = iTexture ? iTexture->width() : 0;
   iH = iTexture ? iTexture->height() : 0;
-  changed();
+  contentChanged();
 }
 
 Rect Image::getBounds(const DisplayObject* targetSpace) const {

@@ -13,17 +13,21 @@ class Image : public DisplayObject {
 
   const SRef<Texture>& texture() const { return iTexture; }
   // Shows another texture; the quad keeps its size until readjustSize().
-  void texture(SRef<Texture> t) { iTexture = std::move(t); changed(); }
+  void texture(SRef<Texture> t) { iTexture = std::move(t); contentChanged(); }
   void readjustSize();
   double frameWidth() const { return iW; }
   double frameHeight() const { return iH; }
   TextureFilter filter() const { return iFilter; }
-  void filter(TextureFilter f) { iFilter = f; changed(); }
+  void filter(TextureFilter f) { iFilter = f; contentChanged(); }
   // Straight 0xRRGGBB multiplied into the texture's colour (coloured text, tinted art).
   uint32_t tint() const { return iTint; }
-  void tint(uint32_t rgb) { iTint = rgb & 0xFFFFFF; changed(); }
+  void tint(uint32_t rgb) { iTint = rgb & 0xFFFFFF; contentChanged(); }
+  // Scene stamp of the last change of what the quad shows (texture, size, filter, tint), as
+  // against where it stands.
+  uint64_t contentChangedAt() const { return iContentAt; }
 
-  void draw(QuadBatch& batch) const override;
+  // Final: the renderer places an Image's quad itself when only its place changed.
+  void draw(QuadBatch& batch) const final;
 
   Rect getBounds(const DisplayObject* targetSpace) const override;
   DisplayObject* hitTest(Point local) override;
@@ -34,6 +38,11 @@ class Image : public DisplayObject {
   double iW = 0, iH = 0;
   TextureFilter iFilter = TextureFilter::Bilinear;
   uint32_t iTint = NO_TINT;
+  uint64_t iContentAt = 0;
+  void contentChanged() {
+    changed();
+    iContentAt = SceneStamp();
+  }
 };
 
 }  // namespace platform::gpu

@@ -212,7 +212,7 @@ bool Renderer::refresh(DisplayObject& root) {
   if (root.isContainer()) {
     ok = refreshContainer(static_cast<const Container&>(root), w, root.alpha(), Clip{}, moved || root.changedAt() > iKeptStamp);
   } else {
-    const Span& s = iSpans[iSpan++];
+    Span& s = iSpans[iSpan++];
     ok = s.info < 0 && (!(moved || root.changedAt() > iKeptStamp) || refreshLeaf(root, w, root.alpha(), Clip{}, s));
   }
   if (ok && iSpan == iSpans.size()) {
@@ -223,7 +223,7 @@ bool Renderer::refresh(DisplayObject& root) {
   return false;
 }
 
-bool Renderer::refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, const Span& s) {
+bool Renderer::refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, Span& s) {
   iPlace.world = w;
   iPlace.alpha = alpha;
   iPlace.clip = &clip;
@@ -233,7 +233,19 @@ bool Renderer::refreshLeaf(const DisplayObject& obj, const Matrix& w, double alp
   iPatchEnd = s.end;
   obj.draw(*this);
   iPatching = false;
+  s.alpha = alpha;
   return !iPatchFailed && iPatchVert == iPatchEnd;
+}
+
+// An Image that shows what it showed, with the same alpha and clip: only its corners move.
+void Renderer::placeImage(const Image& img, const Matrix& m, uint32_t first) {
+  const double w = img.frameWidth(), h = img.frameHeight();
+  const double rx = m.a * w, ry = m.b * w, dx = m.c * h, dy = m.d * h;
+  SDL_Vertex* v = &iVerts[first];
+  v[0].position = {float(m.tx), float(m.ty)};
+  v[1].position = {float(m.tx + rx), float(m.ty + ry)};
+  v[2].position = {float(m.tx + dx), float(m.ty + dy)};
+  v[3].position = {float(m.tx + rx + dx), float(m.ty + ry + dy)};
 }
 
 // The container's span is at iSpan. `changed`: it, or what stands above it, changed, so that
@@ -298,7 +310,7 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
 
 // The child's span is at iSpan; `cw` is its container's world transform.
 bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a, const Clip& clip, bool changed) {
-  const Span& cs = iSpans[iSpan];
+  Span& cs = iSpans[iSpan];
   if (cs.obj != &ch) return false;
   // An object unchanged since the kept frame is the one that was drawn there (a new one at
   // a dead one's address carries a newer stamp), so only changed ones are checked for kind.
@@ -308,7 +320,7 @@ bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a,
       iSpan = cs.spanEnd;
       return true;
     }
-  } else if (ch.isContainer() != (cs.info >= 0)) {
+  } else if (ch.isImage() ? cs.info >= 0 : ch.isContainer() != (cs.info >= 0)) {
     return false;
   }
   Matrix m;
@@ -325,6 +337,12 @@ bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a,
     return refreshContainer(static_cast<const Container&>(ch), m, a, clip, chChanged);
   }
   ++iSpan;
+  // Under an unchanged container the clip is the one the kept quad was checked against.
+  if (ch.isImage() && !changed && cs.end - cs.first == 4 && cs.alpha == a &&
+      static_cast<const Image&>(ch).contentChangedAt() <= iKeptStamp) {
+    placeImage(static_cast<const Image&>(ch), m, cs.first);
+    return true;
+  }
   return refreshLeaf(ch, m, a, clip, cs);
 }
 [[gnu::always_inline]] inline void Renderer::drawObject(const DisplayObject& obj, const Matrix& world, double alpha,
@@ -344,7 +362,7 @@ bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a,
   size_t first = iVertCount;
   obj.draw(*this);
   obj.drawSlot(uint32_t(iSpans.size()));
-  iSpans.push_back({&obj, uint32_t(first), uint32_t(iVertCount), uint32_t(iSpans.size() + 1), -1});
+  iSpans.push_back({&obj, uint32_t(first), uint32_t(iVertCount), uint32_t(iSpans.size() + 1), -1, alpha});
 }
 
 void Renderer::drawContainer(const Container& c, const Matrix& w, double alpha, const Clip& clip, FlatCache* building) {
@@ -353,7 +371,7 @@ void Renderer::drawContainer(const Container& c, const Matrix& w, double alpha, 
   size_t span = iSpans.size();
   if (!building) {
     c.drawSlot(uint32_t(span));
-    iSpans.push_back({&c, uint32_t(iVertCount), 0, 0, int32_t(iInfos.size())});
+    iSpans.push_back({&c, uint32_t(iVertCount), 0, 0, int32_t(iInfos.size()), alpha});
     iInfos.push_back({w, alpha, inner, shown});
   }
   if (shown) {

@@ -119,6 +119,7 @@ class Renderer final : private gpu::QuadBatch {
     const DisplayObject* obj;  // compared, never followed
     uint32_t first, end, spanEnd;
     int32_t info;  // a container's place and clip in iInfos; -1 for other kinds
+    double alpha;  // the alpha the object was drawn with
   };
   struct ContainerInfo {
     Matrix world;
@@ -154,7 +155,8 @@ class Renderer final : private gpu::QuadBatch {
   bool refresh(DisplayObject& root);
   bool refreshContainer(const Container& c, const Matrix& w, double alpha, const Clip& outer, bool changed);
   bool refreshChild(const DisplayObject& ch, const Matrix& cw, double alpha, const Clip& clip, bool changed);
-  bool refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, const Span& s);
+  bool refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, Span& s);
+  void placeImage(const Image& img, const Matrix& w, uint32_t first);
   void startBatch(Upload* u, const QuadSource& src, const Clip& clip);
   void issue();
   void forgetFrame();
