@@ -54,12 +54,6 @@ DisplayObject* DisplayObject::base() {
   return o;
 }
 
-Matrix DisplayObject::transformationMatrix() const {
-  double c = std::cos(iRotation), s = std::sin(iRotation);
-  if (iRotation == 0) c = 1, s = 0;
-  return {c * iScaleX, s * iScaleX, -s * iScaleY, c * iScaleY, iX, iY};
-}
-
 Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) const {
   if (targetSpace == this) return {};
   if (targetSpace == iParent && iParent) return transformationMatrix();

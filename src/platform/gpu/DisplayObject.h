@@ -1,6 +1,7 @@
 #pragma once
 // The GPU display list: a retained tree of containers and images in screen pixels.
 // Transforms, bounds and hit tests are plain math, so the tree works without a renderer.
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,7 +61,11 @@ class DisplayObject : public Object, public EventDispatcher {
   Stage* stage() const;
   DisplayObject* base();  // topmost ancestor (or this)
 
-  Matrix transformationMatrix() const;
+  Matrix transformationMatrix() const {
+    if (iRotation == 0) return {iScaleX, 0, 0, iScaleY, iX, iY};
+    const double c = std::cos(iRotation), s = std::sin(iRotation);
+    return {c * iScaleX, s * iScaleX, -s * iScaleY, c * iScaleY, iX, iY};
+  }
   // Transform from this object's coordinates into those of `targetSpace` (null: the stage).
   Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
   // Bounds in `targetSpace` coordinates (null: the stage).

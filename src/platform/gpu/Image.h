@@ -34,11 +34,12 @@ class Image : public DisplayObject {
   void dispose() override;
 
  private:
-  SRef<Texture> iTexture;
+  // What a frame reads of a moved Image first, next to its base's place and stamps.
   double iW = 0, iH = 0;
+  uint64_t iContentAt = 0;
+  SRef<Texture> iTexture;
   TextureFilter iFilter = TextureFilter::Bilinear;
   uint32_t iTint = NO_TINT;
-  uint64_t iContentAt = 0;
   void contentChanged() {
     changed();
     iContentAt = SceneStamp();
