@@ -16,6 +16,17 @@ inline bool SameOwner(const SWeak<A>& a, const SRef<B>& b) {
   return !a.owner_before(b) && !b.owner_before(a);
 }
 
+// A kept frame reads a few fields of each child it visits, in objects spread over the heap:
+// they are asked for some children ahead.
+constexpr size_t kAhead = 6;
+inline void Prefetch(const DisplayObject* o) {
+  // The flags, stamps and place end the base class; an Image's size and stamp follow them.
+  const char* p = reinterpret_cast<const char*>(o) + sizeof(DisplayObject);
+  __builtin_prefetch(p - 90);
+  __builtin_prefetch(p - 26);
+  __builtin_prefetch(p + 24);
+}
+
 }  // namespace
 
 Renderer::Renderer(SDL_Renderer* renderer) : iR(renderer) {
@@ -285,8 +296,10 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
   if (!changed && c.changedChildrenSince() <= iKeptStamp && !c.changedChildrenOverflowed()) {
     // Only the children listed as changed are visited, each at its own span. The list holds
     // live children only: taking one out changes the container.
-    for (const DisplayObject* listed : c.changedChildren()) {
-      const DisplayObject& ch = *listed;
+    const auto& listed = c.changedChildren();
+    for (size_t k = 0; k < listed.size(); ++k) {
+      if (k + kAhead < listed.size()) Prefetch(listed[k + kAhead]);
+      const DisplayObject& ch = *listed[k];
       size_t slot = ch.drawSlot();
       bool had = slot > spanIndex && slot < spanEnd && iSpans[slot].obj == &ch;
       double a = alpha * ch.alpha();
@@ -298,8 +311,10 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
     iSpan = spanEnd;
     return true;
   }
-  for (const auto& child : c.children()) {
-    const DisplayObject& ch = *child;
+  const auto& kids = c.children();
+  for (size_t k = 0; k < kids.size(); ++k) {
+    if (k + kAhead < kids.size()) Prefetch(kids[k + kAhead].get());
+    const DisplayObject& ch = *kids[k];
     if (!ch.visible()) continue;
     double a = alpha * ch.alpha();
     if (a <= 0) continue;
