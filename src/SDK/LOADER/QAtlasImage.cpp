@@ -1,5 +1,7 @@
 #include "SDK/LOADER/QAtlasImage.h"
 
+#include <algorithm>
+
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/UTIL/MaxRectPacker.h"
 #include "platform/Platform.h"
@@ -12,14 +14,16 @@ using UTIL::MaxRectPacker;
 
 QAtlasImage::QAtlasImage(int aMaxWidth, int aMaxHeight, int aMinWidth, int aMinHeight,
                          std::vector<QResInfo> aListRes, Complete aComplete,
-                         std::vector<platform::SRef<platform::Bitmap>> aListBd, std::optional<platform::Point> aDp)
+                         std::vector<platform::SRef<platform::Bitmap>> aListBd, std::optional<platform::Point> aDp,
+                         bool aTrimPages)
     : iMaxWidth(aMaxWidth),
       iMaxHeight(aMaxHeight),
       iMinWidth(aMinWidth),
       iMinHeight(aMinHeight),
       iListRes(std::move(aListRes)),
       iComplete(std::move(aComplete)),
-      iStart(platform::Platform::Now()) {
+      iStart(platform::Platform::Now()),
+      iTrimPages(aTrimPages) {
   if (aListBd.empty()) return;
   if (aListBd.size() != iListRes.size())
     SLoger::WARNING("QAtlasImage.constructor -> listBd.length (" + std::to_string(aListBd.size()) +
@@ -85,6 +89,7 @@ void QAtlasImage::Pack() {
     }
   }
   if (!pages.empty()) ShrinkLastPage();
+  if (iTrimPages) TrimPages();
 
   for (size_t p = 0; p < _listRect.size(); ++p)
     for (size_t k = 0; k < _listRect[p].size(); ++k) {
@@ -128,6 +133,21 @@ void QAtlasImage::ShrinkLastPage() {
   if (!found) return;
   _listImage.back().rect = {0, 0, bestW, bestH};
   _listRect.back() = best;
+}
+
+void QAtlasImage::TrimPages() {
+  // Every page is allocated, cleared and uploaded whole, so the unused band below and beside
+  // its images is pure cost.
+  for (size_t p = 0; p < _listImage.size(); ++p) {
+    double w = 1, h = 1;
+    for (const Rect& r : _listRect[p]) {
+      w = std::max(w, r.right());
+      h = std::max(h, r.bottom());
+    }
+    Rect& page = _listImage[p].rect;
+    page.width = std::min(page.width, w);
+    page.height = std::min(page.height, h);
+  }
 }
 
 void QAtlasImage::MakeAtlas() {

@@ -1,6 +1,7 @@
 #pragma once
 // Packs gathered bitmaps into atlas pages: first fit over the open pages, a new page when none
-// has room, then the last page shrunk to the smallest size that still holds it.
+// has room, then the last page shrunk to the smallest size that still holds it. With page
+// trimming every page is then cut to the extent its images reach.
 #include <functional>
 #include <optional>
 #include <string>
@@ -19,7 +20,7 @@ class QAtlasImage {
   // With `listBd` the bitmaps are paired with the entries by position and packing runs at once.
   QAtlasImage(int aMaxWidth, int aMaxHeight, int aMinWidth, int aMinHeight, std::vector<QResInfo> aListRes,
               Complete aComplete, std::vector<platform::SRef<platform::Bitmap>> aListBd = {},
-              std::optional<platform::Point> aDp = std::nullopt);
+              std::optional<platform::Point> aDp = std::nullopt, bool aTrimPages = false);
 
   // Packs what has been gathered and calls back; for gatherers that fill the lists themselves.
   void Pack();
@@ -53,11 +54,13 @@ class QAtlasImage {
  private:
   bool FitsAll(const std::vector<platform::Rect>& cells, double w, double h, std::vector<platform::Rect>& out) const;
   void ShrinkLastPage();
+  void TrimPages();
 
   int iMaxWidth, iMaxHeight, iMinWidth, iMinHeight;
   std::vector<QResInfo> iListRes;
   Complete iComplete;
   int iStart = 0;
+  bool iTrimPages = false;
 };
 
 }  // namespace SDK::LOADER

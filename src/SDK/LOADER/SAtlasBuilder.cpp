@@ -39,7 +39,7 @@ void SAtlasBuilder::CreateAtlasFiles(Complete aFuncComplete, std::optional<std::
   bool handedIn = !aListBd.empty();
   iAtlas = std::make_unique<QAtlasImage>(
       iMaxSide, iMaxSide, MIN_WIDTH, MIN_HEIGHT, iListRes, [this](QAtlasImage& a) { OnPacked(a); },
-      std::move(aListBd), aDp);
+      std::move(aListBd), aDp, iTrimPages);
   if (!handedIn) GatherImages(*iAtlas);
 }
 

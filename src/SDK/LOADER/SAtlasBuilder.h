@@ -38,6 +38,8 @@ class SAtlasBuilder {
   // Largest page side: MAX_WIDTH unless a caller with larger pictures raises it.
   void maxPageSide(int side) { iMaxSide = side; }
   int maxPageSide() const { return iMaxSide; }
+  // Pages cut to the extent of what they hold rather than kept at a power-of-two side.
+  void trimPages(bool on) { iTrimPages = on; }
   bool needSave = false;
 
   // The page description text of one page, as it is parsed into listXML.
@@ -57,6 +59,7 @@ class SAtlasBuilder {
 
   std::string iBaseURL;
   int iMaxSide = MAX_WIDTH;
+  bool iTrimPages = false;
   Complete iPending;
   std::unique_ptr<QAtlasImage> iAtlas;
   std::vector<platform::SRef<platform::Bitmap>> iListImage;

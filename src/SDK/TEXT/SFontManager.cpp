@@ -307,6 +307,7 @@ void SFontManager::UnionBitmapFonts() {
   int side = std::min(LOADER::SAtlasBuilder::MAX_WIDTH, top);
   while (side < largest + 2 && side < top) side = std::min(side * 2, top);
   builder.maxPageSide(side);
+  builder.trimPages(true);
   std::vector<bool> placed(infos.size(), false);
   builder.CreateAtlasFiles(
       [&](LOADER::SAtlasBuilder& b) {

@@ -26,6 +26,7 @@ class SAtlasBuilderTest : public testing_support::FrameworkTest {
       bmps.push_back(Bitmap::Make(sizes[i].first, sizes[i].second, true, 0xFF000000u | uint32_t(0x10 + i)));
     }
     calls = 0;
+    builder.trimPages(trim);
     builder.CreateAtlasFiles([this](SAtlasBuilder&) { ++calls; }, res, bmps, dp);
     return builder;
   }
@@ -35,6 +36,7 @@ class SAtlasBuilderTest : public testing_support::FrameworkTest {
   }
   SAtlasBuilder builder{nullptr, ""};
   int calls = 0;
+  bool trim = false;
 };
 
 }  // namespace
@@ -63,6 +65,19 @@ TEST_F(SAtlasBuilderTest, LastPageShrinksToTheWorkedSizes) {
       EXPECT_EQ(builder.listImage()[p]->height(), c.pages[p].second);
     }
   }
+}
+
+TEST_F(SAtlasBuilderTest, TrimmedPagesEndAtTheBorderOfWhatTheyHold) {
+  trim = true;
+  // Four images fill the first page's top-left 2004 square; the last page had shrunk to 1024.
+  Build({{1000, 1000}, {1000, 1000}, {1000, 1000}, {1000, 1000}, {1000, 1000}});
+  ASSERT_EQ(builder.listImage().size(), 2u);
+  EXPECT_EQ(PageSize(0), std::make_pair(2004, 2004));
+  EXPECT_EQ(PageSize(1), std::make_pair(1002, 1002));
+  EXPECT_EQ(builder.listImage()[0]->width(), 2004);
+  EXPECT_EQ(builder.listImage()[1]->height(), 1002);
+  // The image in the far corner keeps its pixels up to the page's last row but one.
+  EXPECT_EQ(builder.listImage()[0]->getPixel32(2002, 2002), 0xFF000000u | 0x13u);
 }
 
 TEST_F(SAtlasBuilderTest, DescriptionNamesEveryImageInsideItsBorderAndPixelsAreCopied) {
