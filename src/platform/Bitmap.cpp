@@ -16,11 +16,14 @@ constexpr size_t kMapFrom = size_t(4) << 20;  // bytes from which storage is map
 Bitmap::Bitmap(int w, int h, bool transparent) : iWidth(w), iHeight(h), iTransparent(transparent) {
   const size_t bytes = size_t(w) * size_t(h) * sizeof(uint32_t);
   if (bytes >= kMapFrom) {
-    void* p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    // A length in whole huge pages lets the kernel place the mapping on a huge-page boundary,
+    // so it faults in 2 MB at a time rather than falling back to small pages.
+    const size_t huge = size_t(2) << 20, len = (bytes + huge - 1) / huge * huge;
+    void* p = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p != MAP_FAILED) {
-      madvise(p, bytes, MADV_HUGEPAGE);
+      madvise(p, len, MADV_HUGEPAGE);
       iPixels = static_cast<uint32_t*>(p);
-      iMapped = bytes;
+      iMapped = len;
     }
   }
   if (!iPixels) iPixels = static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), sizeof(uint32_t)));
