@@ -14,6 +14,16 @@ struct TerminalColours : Reporter {
   }
 };
 
+// Which figure of a run a ratio takes: the median over repetitions when there are any, else
+// the single run; other aggregates and failed runs are none.
+enum class RunFigure { None, Single, Median };
+inline RunFigure FigureOf(const benchmark::BenchmarkReporter::Run& r) {
+  if (r.error_occurred) return RunFigure::None;
+  if (r.run_type == benchmark::BenchmarkReporter::Run::RT_Aggregate)
+    return r.aggregate_name == "median" ? RunFigure::Median : RunFigure::None;
+  return RunFigure::Single;
+}
+
 template <class Reporter>
 int RunWithReporter(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);

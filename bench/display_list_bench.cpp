@@ -276,9 +276,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!median && r.run_type != Run::RT_Iteration) continue;
+      RunFigure figure = FigureOf(r);
+      if (figure == RunFigure::None) continue;
+      bool median = figure == RunFigure::Median;
       std::string scene = r.run_name.function_name.substr(3);  // BM_<scene>
       Cell& c = iCells[{scene, std::stoi(r.run_name.args)}];
       if (c.median && !median) continue;

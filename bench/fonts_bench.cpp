@@ -98,9 +98,9 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run& r : runs) {
-      if (r.error_occurred) continue;
-      bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
-      if (!median && r.run_type != Run::RT_Iteration) continue;
+      RunFigure figure = FigureOf(r);
+      if (figure == RunFigure::None) continue;
+      bool median = figure == RunFigure::Median;
       std::string name = r.run_name.function_name;
       auto& c = iCells[std::stoi(r.run_name.args)];
       double ms = r.GetAdjustedRealTime();  // in the benchmark's unit, milliseconds

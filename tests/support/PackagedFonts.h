@@ -21,15 +21,21 @@ inline platform::XmlDoc PackagedFontItems() {
   return platform::ParseXml(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
 }
 
-// Draws every packaged font item and packs them; the items document must outlive the fonts'
-// filter lists, so it is handed back.
-inline platform::XmlDoc GeneratePackagedFonts(const std::string& aChars = kPackagedFontChars) {
+// Draws every packaged font item; the items document must outlive the fonts' filter lists,
+// so it is handed back.
+inline platform::XmlDoc DrawPackagedFonts(const std::string& aChars = kPackagedFontChars) {
   auto items = PackagedFontItems();
   auto& fm = SDK::TEXT::SFontManager::instance();
   for (auto f : items->child("fonts").children("font"))
     fm.GenerateFontFromString(aChars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
                               f.attribute("charMarginX").as_double(), f.attribute("name").value(), 0, 0, 0, f);
-  fm.UnionBitmapFonts();
+  return items;
+}
+
+// Draws every packaged font item and packs them, as the asset set's load does.
+inline platform::XmlDoc GeneratePackagedFonts(const std::string& aChars = kPackagedFontChars) {
+  auto items = DrawPackagedFonts(aChars);
+  SDK::TEXT::SFontManager::instance().UnionBitmapFonts();
   return items;
 }
 

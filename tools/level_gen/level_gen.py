@@ -604,7 +604,7 @@ def write_pack_dir(root, packs):
 
 def attempt(exe, spec, seed, tmp, floor):
     """One seeded layout: crashes without taps on every difficulty and screen, and has a
-    robust solution on each difficulty whose hard tap count lies in the spec's range."""
+    robust solution on each difficulty whose hard tap count lies in the pack's range."""
     rng = random.Random('%s/%d' % (spec['name'], seed))
     try:
         lv = make_level(rng, spec)

@@ -20,7 +20,6 @@ using platform::gpu::BitmapFont;
 
 namespace {
 
-using testing_support::PackagedFontItems;
 const std::string& kChars = testing_support::kPackagedFontChars;
 
 class FontManagerTest : public testing_support::FrameworkTest {
@@ -35,12 +34,7 @@ class FontManagerTest : public testing_support::FrameworkTest {
       fm().AddFonts(family, platform::Bitmap::Make(4, 4), xml);
     }
   }
-  void GeneratePackaged(const std::string& chars = kChars) {
-    items = PackagedFontItems();
-    for (auto f : items->child("fonts").children("font"))
-      fm().GenerateFontFromString(chars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
-                                  f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
-  }
+  void GeneratePackaged(const std::string& chars = kChars) { items = testing_support::DrawPackagedFonts(chars); }
   platform::XmlDoc items;
 };
 
