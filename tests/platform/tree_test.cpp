@@ -38,3 +38,22 @@ TEST(Trees, AContainerCannotBeAddedBelowItself) {
   EXPECT_EQ(cc->numChildren(), 0);
   EXPECT_EQ(cb->parent(), ca.get());
 }
+
+// A child that outlives its container is left on its own: changing it touches nothing that died.
+TEST(GpuTree, AChildOutlivesItsContainer) {
+  auto img = Create<Image>(Texture::FromBitmap(Bitmap::Make(4, 4)));
+  auto inner = Create<Container>();
+  {
+    auto outer = Create<Container>();
+    outer->addChild(inner);
+    inner->addChild(img);
+    img->x(1);
+  }
+  EXPECT_EQ(inner->parent(), nullptr);
+  inner->x(2);
+  inner.reset();
+  EXPECT_EQ(img->parent(), nullptr);
+  img->x(3);
+  img->rotation(1);
+  EXPECT_DOUBLE_EQ(img->localToGlobal({0, 0}).x, 3);
+}

@@ -190,6 +190,78 @@ TEST_P(RendererTest, KeptFramesShowEveryChangeWhereItIsNow) {
   }
 }
 
+// Frame after frame of changes in rows of images at three depths (the root, a box, and two
+// boxes side by side inside it), while another renderer draws another tree now and then: each
+// frame shows every image where it now is, and keeps the frame before unless one was taken out.
+TEST_P(RendererTest, KeptFramesFollowChangesOverManyFrames) {
+  constexpr int PER_ROW = 16;
+  const uint32_t colours[] = {RED, GREEN, BLUE, YELLOW};
+  auto root = Create<Container>();
+  auto box = AddContainer(*root, 0, 20);
+  auto left = AddContainer(*box, 0, 20), right = AddContainer(*box, 0, 40);
+  Container* rows[] = {root.get(), box.get(), left.get(), right.get()};
+  struct Item {
+    SRef<Image> img;
+    int row, col;
+    bool shifted = false, gone = false;
+  };
+  std::vector<Item> items;
+  for (int r = 0; r < 4; ++r)
+    for (int c = 0; c < PER_ROW; ++c)
+      items.push_back({AddImage(*rows[r], Solid(4, 4, colours[(r + c) % 4]), c * 10, 0), r, c});
+  auto elsewhere = Create<Container>();
+  AddImage(*elsewhere, Solid(8, 8, WHITE), 0, 0);
+  Renderer other(sdl);
+
+  auto at = [&](int row, int col) -> Item& { return items[size_t(row * PER_ROW + col)]; };
+  auto move = [&](int row, int col) {
+    Item& it = at(row, col);
+    it.shifted = !it.shifted;
+    it.img->x(col * 10 + (it.shifted ? 5 : 0));
+  };
+  struct Step {
+    const char* what;
+    std::vector<std::pair<int, int>> moves;  // (row, column); column -1: every fourth, -2: all
+    bool otherDraws, removes, kept;
+  };
+  const Step steps[] = {
+      {"every fourth of each row", {{0, -1}, {1, -1}, {2, -1}, {3, -1}}, false, false, true},
+      {"a whole row and two more", {{2, -2}, {0, 3}, {0, 9}}, false, false, true},
+      {"one in each side box", {{2, 5}, {3, 5}}, false, false, true},
+      {"the same again", {{2, 5}, {3, 5}}, false, false, true},
+      {"after another renderer's frame", {{3, 7}, {1, 2}}, true, false, true},
+      {"before another renderer's frame", {{3, 7}, {0, 1}}, true, false, true},
+      {"one taken out, one moved", {{3, 6}}, false, true, false},
+      {"moved again", {{3, 6}, {0, 0}}, false, false, true},
+      {"nothing", {}, false, false, true},
+  };
+  Draw(*root);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    if (step.otherDraws && std::string(step.what).rfind("after", 0) == 0) other.render(*elsewhere);
+    for (auto [row, col] : step.moves) {
+      if (col >= 0) {
+        move(row, col);
+        continue;
+      }
+      for (int c = 0; c < PER_ROW; c += col == -1 ? 4 : 1) move(row, c);
+    }
+    if (step.removes) {
+      at(3, 3).img->removeFromParent();
+      at(3, 3).gone = true;
+    }
+    if (step.otherDraws && std::string(step.what).rfind("before", 0) == 0) other.render(*elsewhere);
+    Draw(*root);
+    EXPECT_EQ(renderer->lastFrameReused(), step.kept);
+    for (const Item& it : items) {
+      int x = it.col * 10 + 2, y = it.row * 20 + 2;
+      Rgb here = it.gone ? kBlack : RgbOf(it.img->texture()->bitmap()->pixelPM(0, 0));
+      EXPECT_TRUE(Near(At(x + (it.shifted ? 5 : 0), y), here)) << "row " << it.row << ", column " << it.col;
+      EXPECT_TRUE(Near(At(x + (it.shifted ? 0 : 5), y), kBlack)) << "row " << it.row << ", column " << it.col;
+    }
+  }
+}
+
 TEST_P(RendererTest, KeptFramesFollowPixelsAndDroppedTextures) {
   auto root = Create<Container>();
   auto tex = Solid(10, 10, RED);

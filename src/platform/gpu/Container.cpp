@@ -4,6 +4,13 @@
 
 namespace platform::gpu {
 
+Container::~Container() {
+  for (auto& child : iChildren) {
+    child->iParent = nullptr;
+    child->iUp = nullptr;
+  }
+}
+
 DisplayObject* Container::getChildAt(int index) const {
   if (index < 0 || index >= numChildren()) return nullptr;
   return iChildren[size_t(index)].get();
@@ -37,9 +44,11 @@ DisplayObject* Container::addChildAt(const SRef<DisplayObject>& child, int index
   iChildren.insert(iChildren.begin() + index, child);
   child->iParent = this;
   child->iUp = this;
-  iKidCount = uint32_t(iChildren.size());
   // Room for the first changed children now, not in the middle of a frame.
-  if (iChangedKids.capacity() == 0) iChangedKids.reserve(16);
+  if (iChangedKids.capacity() == 0) {
+    iChangedKids.reserve(16);
+    iLastKids.reserve(16);
+  }
   changed();
   if (stage()) child->onStageChanged(true);
   return child.get();
@@ -55,11 +64,14 @@ void Container::removeChildAt(int index, bool dispose) {
   SRef<DisplayObject> child = iChildren[size_t(index)];
   bool onStage = stage() != nullptr;
   iChildren.erase(iChildren.begin() + index);
+  // The lists hold children only (the renderer does not read them once the container changed).
+  iChangedKids.clear();
+  iLastKids.clear();
+  iKidsOverflow = true;
   changed();
   if (onStage) child->onStageChanged(false);
   child->iParent = nullptr;
   child->iUp = nullptr;
-  iKidCount = uint32_t(iChildren.size());
   if (dispose) child->dispose();
 }
 
@@ -114,6 +126,24 @@ void Container::dispose() {
   auto children = iChildren;
   for (auto it = children.rbegin(); it != children.rend(); ++it) (*it)->dispose();
   DisplayObject::dispose();
+}
+
+void Container::listChangedChild(DisplayObject* c) {
+  if (iKidsSince < gDrawnStamp) {
+    // A new frame; the last one's list tells which children are likely to change next.
+    iLastKids.swap(iChangedKids);
+    iChangedKids.clear();
+    iKidsSince = gDrawnStamp;
+    iKidsOverflow = false;
+  }
+  const size_t n = iChangedKids.size();
+  // Children that moved in the last frame mostly move again, in the same order: the one due a
+  // few changes from now is asked for, so that its fields arrive while these are written.
+  constexpr size_t kAhead = 16;
+  if (n + kAhead < iLastKids.size()) iLastKids[n + kAhead]->prefetchPlace();
+  // Past half the children the renderer walks them all, but the list goes on for the above.
+  if (n >= 16 && n * 2 >= iChildren.size()) iKidsOverflow = true;
+  iChangedKids.push_back(c);
 }
 
 void Container::onStageChanged(bool added) {

@@ -8,6 +8,9 @@ namespace platform::gpu {
 class Container : public DisplayObject {
   S_CLASS(Container, DisplayObject, "")
 
+  // Children that outlive the container are left without a parent.
+  ~Container() override;
+
   int numChildren() const { return int(iChildren.size()); }
   const std::vector<SRef<DisplayObject>>& children() const { return iChildren; }
   DisplayObject* getChildAt(int index) const;
@@ -33,6 +36,13 @@ class Container : public DisplayObject {
   bool isFlattened() const { return iFlattened; }
   unsigned flattenGeneration() const { return iFlattenGeneration; }
 
+  // The children that changed, or hold a change, since the stamp changedChildrenSince() (at
+  // or after the last drawn frame). Overflowed when they are too many to be worth visiting one
+  // by one, or when the list may miss some (a child was taken out).
+  const std::vector<DisplayObject*>& changedChildren() const { return iChangedKids; }
+  uint64_t changedChildrenSince() const { return iKidsSince; }
+  bool changedChildrenOverflowed() const { return iKidsOverflow; }
+
   Rect getBounds(const DisplayObject* targetSpace) const override;
   DisplayObject* hitTest(Point local) override;
   void dispose() override;
@@ -42,7 +52,14 @@ class Container : public DisplayObject {
   void onStageChanged(bool added) override;
 
  private:
+  friend class DisplayObject;
+  // `c` holds its first change since the last drawn frame, so it is not listed yet. Both lists
+  // hold children only: taking one out empties them.
+  void listChangedChild(DisplayObject* c);
   std::vector<SRef<DisplayObject>> iChildren;
+  std::vector<DisplayObject*> iChangedKids, iLastKids;  // this frame's and the last one's
+  uint64_t iKidsSince = 0;
+  bool iKidsOverflow = true;  // nothing is listed before the first change
   std::optional<Rect> iClipRect;
   bool iFlattened = false;
   unsigned iFlattenGeneration = 0;

@@ -26,20 +26,15 @@ void DisplayObject::rotation(double v) {
   changed();
 }
 
-void DisplayObject::listChangedChild(DisplayObject* c, uint64_t t) {
-  if (iKidsSince < gDrawnStamp) {
-    iChangedKids.clear();
-    iKidsSince = gDrawnStamp;
-    iKidsOverflow = false;
+void DisplayObject::markAncestors(uint64_t t) {
+  DisplayObject* c = this;
+  for (Container* p = iUp; p; c = p, p = p->DisplayObject::iUp) {
+    DisplayObject& up = *p;
+    const bool first = up.iSubtreeChangedAt <= gDrawnStamp;
+    up.iSubtreeChangedAt = t;
+    p->listChangedChild(c);
+    if (!first) return;
   }
-  if (c->iListedAt > iKidsSince) return;
-  c->iListedAt = t;  // listed, or past the point where listing pays
-  if (iKidsOverflow) return;
-  if (iChangedKids.size() >= 16 && iChangedKids.size() * 2 >= iKidCount) {
-    iKidsOverflow = true;
-    return;
-  }
-  iChangedKids.push_back(c);
 }
 
 Stage* DisplayObject::stage() const {

@@ -102,55 +102,52 @@ class DisplayObject : public Object, public EventDispatcher {
   // change of the object or anything below it.
   uint64_t changedAt() const { return iChangedAt; }
   uint64_t subtreeChangedAt() const { return iSubtreeChangedAt; }
-  // A container's children that changed, or hold a change, since the stamp changedChildrenSince()
-  // (at or after the last drawn frame); empty and overflowed when they are too many to be
-  // worth listing, or the object is no container.
-  const std::vector<DisplayObject*>& changedChildren() const { return iChangedKids; }
-  uint64_t changedChildrenSince() const { return iKidsSince; }
-  bool changedChildrenOverflowed() const { return iKidsOverflow; }
   // The number the renderer files the object under while it is drawn; the renderer's cache
   // itself is the renderer's.
   uint32_t drawSlot() const { return iDrawSlot; }
   void drawSlot(uint32_t s) const { iDrawSlot = s; }
+  // Asks the processor for the cache line a change writes of the object, and for the next one,
+  // which a frame reads besides (it also holds the first fields of an Image).
+  void prefetchPlace() const { __builtin_prefetch(&iUp); }
+  void prefetch() const {
+    __builtin_prefetch(&iUp);
+    __builtin_prefetch(reinterpret_cast<const char*>(&iUp) + 64);
+  }
 
  protected:
   friend class Container;
   virtual void onStageChanged(bool added);  // raises added/removed-to-stage
-  // Marks the object changed, and its ancestors as holding a change.
+  // Marks the object changed, and its ancestors as holding a change. Only the first change
+  // since the last drawn frame climbs: it lists the object with its parent, and so on up to
+  // the first ancestor marked since that frame, above which the way was marked then.
   void changed() {
     MarkSceneChanged();
     const uint64_t t = SceneStamp();
+    const bool first = iSubtreeChangedAt <= gDrawnStamp;
     iChangedAt = iSubtreeChangedAt = t;
-    for (DisplayObject *c = this, *p = iUp; p; c = p, p = p->iUp) {
-      p->iSubtreeChangedAt = t;
-      // Most changes find the child listed already (or the list given up) since the last frame.
-      if (c->iListedAt <= p->iKidsSince || p->iKidsSince < gDrawnStamp) p->listChangedChild(c, t);
-    }
+    if (first && iUp) markAncestors(t);
   }
-  void listChangedChild(DisplayObject* c, uint64_t t);
   Container* iParent = nullptr;
   bool iDisposed = false;
 
  private:
+  void markAncestors(uint64_t t);
+  // What neither a change nor a frame reads.
+  bool iTouchable = true;
   std::string iName;
-  // A container's list of changed children.
-  std::vector<DisplayObject*> iChangedKids;
-  uint64_t iKidsSince = 0;
-  uint32_t iKidCount = 0;
-  bool iKidsOverflow = true;  // nothing is listed before the first change
-  // What a change and a frame touch, side by side and next to a drawable kind's own fields.
-  bool iVisible = true, iTouchable = true;
+  SRef<Filter> iFilter;
+  // What a change writes and reads, in one cache line: the parent (kept here for changed()),
+  // the stamps and the place.
+  alignas(64) Container* iUp = nullptr;
+  uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
+  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0;
+  // What a frame reads besides, in the next line, which a drawable kind's first fields share.
+  double iAlpha = 1;
+  mutable uint32_t iDrawSlot = 0;
+  bool iVisible = true;
 
  protected:
   bool iIsImage = false;
-
- private:
-  mutable uint32_t iDrawSlot = 0;
-  DisplayObject* iUp = nullptr;  // iParent, as the base class (for changed(), inline)
-  uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
-  uint64_t iListedAt = 0;  // when last put on its parent's list of changed children
-  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0, iAlpha = 1;
-  SRef<Filter> iFilter;
 };
 
 }  // namespace platform::gpu

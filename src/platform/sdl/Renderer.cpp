@@ -18,13 +18,14 @@ inline bool SameOwner(const SWeak<A>& a, const SRef<B>& b) {
 
 // A kept frame reads a few fields of each child it visits, in objects spread over the heap:
 // they are asked for some children ahead.
-constexpr size_t kAhead = 6;
-inline void Prefetch(const DisplayObject* o) {
-  // The flags, stamps and place end the base class; an Image's size and stamp follow them.
-  const char* p = reinterpret_cast<const char*>(o) + sizeof(DisplayObject);
-  __builtin_prefetch(p - 90);
-  __builtin_prefetch(p - 26);
-  __builtin_prefetch(p + 24);
+constexpr size_t kAhead = 12;
+
+// The world transform of a child of a container at `w`.
+[[gnu::always_inline]] inline Matrix ChildWorld(const DisplayObject& ch, const Matrix& w) {
+  if (ch.rotation() != 0) return ch.transformationMatrix().then(w);
+  // The local matrix has no skew: half the products of the general case.
+  const double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
+  return {sx * w.a, sx * w.b, sy * w.c, sy * w.d, x * w.a + y * w.c + w.tx, x * w.b + y * w.d + w.ty};
 }
 
 }  // namespace
@@ -298,7 +299,7 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
     // live children only: taking one out changes the container.
     const auto& listed = c.changedChildren();
     for (size_t k = 0; k < listed.size(); ++k) {
-      if (k + kAhead < listed.size()) Prefetch(listed[k + kAhead]);
+      if (k + kAhead < listed.size()) listed[k + kAhead]->prefetch();
       const DisplayObject& ch = *listed[k];
       size_t slot = ch.drawSlot();
       bool had = slot > spanIndex && slot < spanEnd && iSpans[slot].obj == &ch;
@@ -306,24 +307,46 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
       if (had != (ch.visible() && a > 0)) return false;
       if (!had) continue;
       iSpan = slot;
-      if (!refreshChild(ch, cw, a, clip, false)) return false;
+      if (!quickChild(ch, cw, a, iSpans[slot]) && !refreshChild(ch, cw, a, clip, false)) return false;
     }
     iSpan = spanEnd;
     return true;
   }
   const auto& kids = c.children();
   for (size_t k = 0; k < kids.size(); ++k) {
-    if (k + kAhead < kids.size()) Prefetch(kids[k + kAhead].get());
+    if (k + kAhead < kids.size()) kids[k + kAhead]->prefetch();
     const DisplayObject& ch = *kids[k];
     if (!ch.visible()) continue;
     double a = alpha * ch.alpha();
     if (a <= 0) continue;
-    if (iSpan >= spanEnd || !refreshChild(ch, cw, a, clip, changed)) return false;
+    if (iSpan >= spanEnd) return false;
+    if (!changed && quickChild(ch, cw, a, iSpans[iSpan])) continue;
+    if (!refreshChild(ch, cw, a, clip, changed)) return false;
   }
   return iSpan == spanEnd;
 }
 
-// The child's span is at iSpan; `cw` is its container's world transform.
+// The two common cases of a child of an unchanged container, without the call: the child
+// and all below it unchanged, or an Image that only moved (its span `cs` is at iSpan). Under an
+// unchanged container the clip is the one the kept quad was checked against. False when
+// refreshChild must look.
+[[gnu::always_inline]] inline bool Renderer::quickChild(const DisplayObject& ch, const Matrix& cw, double a,
+                                                        const Span& cs) {
+  if (cs.obj != &ch) return false;
+  if (ch.subtreeChangedAt() <= iKeptStamp) {
+    iSpan = cs.spanEnd;
+    return true;
+  }
+  if (!ch.isImage() || cs.info >= 0 || cs.end - cs.first != 4 || cs.alpha != a) return false;
+  const Image& img = static_cast<const Image&>(ch);
+  if (img.contentChangedAt() > iKeptStamp) return false;
+  placeImage(img, ChildWorld(ch, cw), cs.first);
+  iSpan = cs.spanEnd;
+  return true;
+}
+
+// The child's span is at iSpan; `cw` is its container's world transform. Under an unchanged
+// container, quickChild() has taken the Image that only moved.
 bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a, const Clip& clip, bool changed) {
   Span& cs = iSpans[iSpan];
   if (cs.obj != &ch) return false;
@@ -339,25 +362,12 @@ bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a,
     return false;
   }
   Matrix m;
-  if (chChanged) {
-    if (ch.rotation() == 0) {
-      double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
-      m = {sx * cw.a, sx * cw.b, sy * cw.c, sy * cw.d, x * cw.a + y * cw.c + cw.tx, x * cw.b + y * cw.d + cw.ty};
-    } else {
-      m = ch.transformationMatrix().then(cw);
-    }
-  }
+  if (chChanged) m = ChildWorld(ch, cw);
   if (cs.info >= 0) {
     if (!chChanged) m = iInfos[size_t(cs.info)].world;
     return refreshContainer(static_cast<const Container&>(ch), m, a, clip, chChanged);
   }
   ++iSpan;
-  // Under an unchanged container the clip is the one the kept quad was checked against.
-  if (ch.isImage() && !changed && cs.end - cs.first == 4 && cs.alpha == a &&
-      static_cast<const Image&>(ch).contentChangedAt() <= iKeptStamp) {
-    placeImage(static_cast<const Image&>(ch), m, cs.first);
-    return true;
-  }
   return refreshLeaf(ch, m, a, clip, cs);
 }
 [[gnu::always_inline]] inline void Renderer::drawObject(const DisplayObject& obj, const Matrix& world, double alpha,
@@ -409,15 +419,7 @@ void Renderer::drawChildren(const Container& c, const Matrix& w, double alpha, c
     if (!ch.visible()) continue;
     double a = alpha * ch.alpha();
     if (a <= 0) continue;
-    Matrix m;
-    if (ch.rotation() == 0) {
-      // The local matrix has no skew: half the products of the general case.
-      double sx = ch.scaleX(), sy = ch.scaleY(), x = ch.x(), y = ch.y();
-      m = {sx * w.a, sx * w.b, sy * w.c, sy * w.d, x * w.a + y * w.c + w.tx, x * w.b + y * w.d + w.ty};
-    } else {
-      m = ch.transformationMatrix().then(w);
-    }
-    drawObject(ch, m, a, clip, building);
+    drawObject(ch, ChildWorld(ch, w), a, clip, building);
   }
 }
 

@@ -154,6 +154,7 @@ class Renderer final : private gpu::QuadBatch {
   void build(DisplayObject& root);
   bool refresh(DisplayObject& root);
   bool refreshContainer(const Container& c, const Matrix& w, double alpha, const Clip& outer, bool changed);
+  bool quickChild(const DisplayObject& ch, const Matrix& cw, double a, const Span& cs);
   bool refreshChild(const DisplayObject& ch, const Matrix& cw, double alpha, const Clip& clip, bool changed);
   bool refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, Span& s);
   void placeImage(const Image& img, const Matrix& w, uint32_t first);
