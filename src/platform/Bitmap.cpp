@@ -1,11 +1,11 @@
 #include "platform/Bitmap.h"
 
-#include <sys/mman.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <new>
+
+#include "platform/HugePages.h"
 
 namespace platform {
 
@@ -15,23 +15,14 @@ constexpr size_t kMapFrom = size_t(4) << 20;  // bytes from which storage is map
 
 Bitmap::Bitmap(int w, int h, bool transparent) : iWidth(w), iHeight(h), iTransparent(transparent) {
   const size_t bytes = size_t(w) * size_t(h) * sizeof(uint32_t);
-  if (bytes >= kMapFrom) {
-    // A length in whole huge pages lets the kernel place the mapping on a huge-page boundary,
-    // so it faults in 2 MB at a time rather than falling back to small pages.
-    const size_t huge = size_t(2) << 20, len = (bytes + huge - 1) / huge * huge;
-    void* p = mmap(nullptr, len, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (p != MAP_FAILED) {
-      madvise(p, len, MADV_HUGEPAGE);
-      iPixels = static_cast<uint32_t*>(p);
-      iMapped = len;
-    }
-  }
+  // Large pixel stores fault in 2 MB at a time rather than in small pages.
+  if (bytes >= kMapFrom) iPixels = static_cast<uint32_t*>(MapHugePages(bytes, iMapped));
   if (!iPixels) iPixels = static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), sizeof(uint32_t)));
   if (!iPixels) throw std::bad_alloc();
 }
 
 Bitmap::~Bitmap() {
-  if (iMapped) munmap(iPixels, iMapped);
+  if (iMapped) UnmapHugePages(iPixels, iMapped);
   else std::free(iPixels);
 }
 

@@ -82,7 +82,12 @@ class Object : public std::enable_shared_from_this<Object> {
 template <class T, class... Args>
 SRef<T> Create(Args&&... args) {
   static_assert(std::is_base_of_v<Object, T>, "Create<T>() makes objects of the runtime");
-  auto obj = std::make_shared<T>(std::forward<Args>(args)...);
+  SRef<T> obj;
+  // A class may name where its objects are stored (display objects: close together).
+  if constexpr (requires { typename T::Allocator; })
+    obj = std::allocate_shared<T>(typename T::Allocator{}, std::forward<Args>(args)...);
+  else
+    obj = std::make_shared<T>(std::forward<Args>(args)...);
   static_cast<Object*>(obj.get())->Construct();
   return obj;
 }

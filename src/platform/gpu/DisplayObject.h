@@ -12,6 +12,7 @@
 #include "platform/Object.h"
 #include "platform/SceneStamp.h"
 #include "platform/gpu/Filter.h"
+#include "platform/gpu/ScenePool.h"
 
 namespace platform::gpu {
 
@@ -25,6 +26,9 @@ inline const std::string TOUCH = "touch";
 
 class DisplayObject : public Object, public EventDispatcher {
   S_CLASS(DisplayObject, Object, "")
+
+  // Create<T>() keeps display objects close together, in huge pages.
+  using Allocator = SceneAllocator<DisplayObject>;
 
   double x() const { return iX; }
   void x(double v) { iX = v; changed(); }
