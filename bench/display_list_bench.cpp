@@ -2,7 +2,7 @@
 // sprites straight with SDL_RenderGeometry, in the same run and on the same renderer.
 //
 // Both sides draw the same frame: N 16x16 sprites of four textures, grouped by texture (four
-// batches); clear, draw, present. Three scenes: still (nothing moves), quarter (every fourth
+// batches); clear, draw, finish, present. Three scenes: still (nothing moves), quarter (every fourth
 // sprite moves and turns each frame) and all (every sprite does).
 // The display list side updates the Images and calls Renderer::render on the stage; the
 // direct side draws with SDL_RenderGeometry from vertices it keeps itself.
@@ -106,9 +106,18 @@ double ThreadSeconds() {
   return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
 }
 
-// One side's frame: clear, [move the sprites, draw them], present. The part in brackets is the
-// CPU drawing work (traversal, vertex math, queueing in SDL) without the rasterising that
-// clear and present run, timed in thread CPU time; the whole frame in wall time.
+// Waits until the renderer has drawn everything queued, by reading one pixel back: a software
+// rasteriser otherwise goes on with one side's frame on every core while the other side draws,
+// and the two sides' drawing then meets contention that varies from frame to frame.
+void Finish(SDL_Renderer* r) {
+  uint32_t pixel;
+  SDL_Rect one{0, 0, 1, 1};
+  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
+}
+
+// One side's frame: clear, [move the sprites, draw them], finish, present. The part in brackets
+// is the CPU drawing work (traversal, vertex math, queueing in SDL) without the rasterising,
+// timed in thread CPU time; the whole frame, rasterising included, in wall time.
 struct Times {
   double draw, frame;  // seconds
 };
@@ -139,6 +148,7 @@ class ListSide {
     }
     iRenderer.render(*iStage);
     double c2 = ThreadSeconds();
+    Finish(iSdl.renderer);
     SDL_RenderPresent(iSdl.renderer);
     auto t3 = Clock::now();
     return {c2 - c1, std::chrono::duration<double>(t3 - t0).count()};
@@ -185,6 +195,7 @@ class DirectSide {
       ++iCalls;
     }
     double c2 = ThreadSeconds();
+    Finish(iSdl.renderer);
     SDL_RenderPresent(iSdl.renderer);
     auto t3 = Clock::now();
     return {c2 - c1, std::chrono::duration<double>(t3 - t0).count()};
@@ -247,10 +258,15 @@ void Case(benchmark::State& state, Scene scene) {
     directDraw.push_back(b.draw);
     directFrame.push_back(b.frame);
   }
-  state.counters["list_draw_us"] = MedianUs(listDraw);
-  state.counters["direct_draw_us"] = MedianUs(directDraw);
-  state.counters["list_frame_us"] = MedianUs(listFrame);
-  state.counters["direct_frame_us"] = MedianUs(directFrame);
+  const double ld = MedianUs(listDraw), dd = MedianUs(directDraw), lf = MedianUs(listFrame), df = MedianUs(directFrame);
+  state.counters["list_draw_us"] = ld;
+  state.counters["direct_draw_us"] = dd;
+  state.counters["list_frame_us"] = lf;
+  state.counters["direct_frame_us"] = df;
+  // The ratios of one run's medians: both sides of a run share the machine's state, which
+  // changes from one repetition to the next.
+  state.counters["draw_ratio"] = dd > 0 ? ld / dd : 0;
+  state.counters["frame_ratio"] = df > 0 ? lf / df : 0;
   state.counters["list_calls"] = list.DrawCalls();
   // Share of the display list's frames that kept the frame before and rewrote what moved.
   state.counters["list_kept"] = f > 0 ? double(reused) / double(f) : 0;
@@ -269,8 +285,10 @@ void Register() {
   }
 }
 
-// Console output as usual, then both sides' times and their ratio per case: of the medians
-// over the repetitions when the run has them, else of the single run.
+// Console output as usual, then both sides' times and their ratio per case. Each run (one
+// repetition) gives the ratio of its two sides' medians; the figure is the median of those over
+// the repetitions when the run has them, else the single run's. The times shown are the medians
+// over the repetitions.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -291,6 +309,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
       c.directDraw = get("direct_draw_us");
       c.listFrame = get("list_frame_us");
       c.directFrame = get("direct_frame_us");
+      c.drawRatio = get("draw_ratio");
+      c.frameRatio = get("frame_ratio");
     }
   }
   void Finalize() override {
@@ -298,22 +318,20 @@ class RatioReporter : public benchmark::ConsoleReporter {
     std::printf("\nrenderer: %s\n%-8s %6s %10s %10s %7s %10s %10s %7s\n", Sdl::Get().driver.c_str(), "scene", "N",
                 "draw list", "direct", "ratio", "frame list", "direct", "ratio");
     for (auto& [key, c] : iCells) {
-      if (c.listDraw <= 0 || c.directDraw <= 0 || c.directFrame <= 0) continue;
+      if (c.drawRatio <= 0 || c.frameRatio <= 0) continue;
       std::printf("%-8s %6d %7.1f us %7.1f us %7.3f %7.1f us %7.1f us %7.3f\n", key.first.c_str(), key.second,
-                  c.listDraw, c.directDraw, c.listDraw / c.directDraw, c.listFrame, c.directFrame,
-                  c.listFrame / c.directFrame);
+                  c.listDraw, c.directDraw, c.drawRatio, c.listFrame, c.directFrame, c.frameRatio);
     }
     std::printf("\n");
     for (const char* scene : {"still", "quarter", "all"})
       for (auto& [key, c] : iCells)
-        if (key.first == scene && c.listDraw > 0 && c.directDraw > 0)
-          std::printf("ratio cpu %s %d %.2f\n", scene, key.second, c.listDraw / c.directDraw);
+        if (key.first == scene && c.drawRatio > 0) std::printf("ratio cpu %s %d %.2f\n", scene, key.second, c.drawRatio);
   }
 
  private:
   struct Cell {
     bool median = false;
-    double listDraw = 0, directDraw = 0, listFrame = 0, directFrame = 0;
+    double listDraw = 0, directDraw = 0, listFrame = 0, directFrame = 0, drawRatio = 0, frameRatio = 0;
   };
   std::map<std::pair<std::string, int>, Cell> iCells;
 };
