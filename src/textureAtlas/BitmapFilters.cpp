@@ -95,12 +95,6 @@ Point OffsetOf(const DropShadowFilter& f) {
 
 Rect Grow(const Rect& r, int gx, int gy) { return {r.x - gx, r.y - gy, r.width + 2 * gx, r.height + 2 * gy}; }
 
-Rect Union(const Rect& a, const Rect& b) {
-  double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  double x1 = std::max(a.right(), b.right()), y1 = std::max(a.bottom(), b.bottom());
-  return {x0, y0, x1 - x0, y1 - y0};
-}
-
 // (v + 127) / 255 for v in 0..255 * 255, without a division.
 inline uint32_t Div255(uint32_t v) { return (v + 128 + ((v + 128) >> 8)) >> 8; }
 
@@ -199,14 +193,14 @@ Rect FilterArea(const BitmapFilter& f, const Rect& r) {
   if (s.inner) return r;
   Point o = OffsetOf(s);
   Rect moved{r.x + std::floor(o.x), r.y + std::floor(o.y), r.width + 1, r.height + 1};
-  return Union(r, Grow(moved, BlurReach(s.blurX, s.quality), BlurReach(s.blurY, s.quality)));
+  return r.united(Grow(moved, BlurReach(s.blurX, s.quality), BlurReach(s.blurY, s.quality)));
 }
 
 Rect FilteredBounds(const FilterList& filters, const Rect& r) {
   Rect out = r, prev = r;
   for (const auto& f : filters) {
     prev = FilterArea(f, prev);
-    out = Union(out, prev);
+    out = out.united(prev);
   }
   return out;
 }
@@ -278,7 +272,7 @@ Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const Rect& conte
     }
     Compose(bmp, r, effect, shape, color, float(strength), float(alpha), inner, knockout, hide);
     bmp.touch();
-    return Union(content, r);
+    return content.united(r);
   }
   effect.assign(size_t(w) * h, 0.f);
   for (int y = 0; y < h; ++y) {
@@ -292,7 +286,7 @@ Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const Rect& conte
   BoxBlur(effect, w, h, blurX, blurY, quality);
   Compose(bmp, r, effect, shape, color, float(strength), float(alpha), inner, knockout, hide);
   bmp.touch();
-  return inner ? content : Union(content, r);
+  return inner ? content : content.united(r);
 }
 
 }  // namespace textureAtlas

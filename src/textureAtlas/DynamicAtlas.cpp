@@ -6,6 +6,7 @@
 #include <cairo.h>
 
 #include "SDK/DEBUG/SLoger.h"
+#include "SDK/DISPLAY/CairoCanvas.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/Platform.h"
@@ -275,19 +276,13 @@ struct ClipDrawing {
                             int(std::min(box.height, double(Bitmap::MAX_SIDE))), true, 0);
     if (!bmp) return;
     {
-      cairo_surface_t* surface = cairo_image_surface_create_for_data(
-          reinterpret_cast<unsigned char*>(bmp->data()), CAIRO_FORMAT_ARGB32, bmp->width(), bmp->height(),
-          bmp->width() * 4);
-      cairo_t* cr = cairo_create(surface);
-      cairo_set_antialias(cr, CAIRO_ANTIALIAS_NONE);
-      cairo_translate(cr, -box.x + margin + clip.x(), -box.y + margin + clip.y());
+      SDK::DISPLAY::CairoCanvas canvas(*bmp);
+      cairo_set_antialias(canvas.cr, CAIRO_ANTIALIAS_NONE);
+      cairo_translate(canvas.cr, -box.x + margin + clip.x(), -box.y + margin + clip.y());
       if (clip.scaleX() != 0 && clip.scaleY() != 0) {
-        cairo_scale(cr, clip.scaleX(), clip.scaleY());
-        clip.draw(cr);
+        cairo_scale(canvas.cr, clip.scaleX(), clip.scaleY());
+        clip.draw(canvas.cr);
       }
-      cairo_destroy(cr);
-      cairo_surface_flush(surface);
-      cairo_surface_destroy(surface);
     }
     // The drawing before its filters, in the item's pixels.
     const Rect bare = ParentBox(clip);
@@ -306,11 +301,6 @@ struct ClipDrawing {
     items.emplace_back(bmp, name, frameName, int(frame.x), int(frame.y), int(frame.width), int(frame.height));
   }
 };
-
-Rect UnionOf(const Rect& a, const Rect& b) {
-  double x0 = std::min(a.x, b.x), y0 = std::min(a.y, b.y);
-  return {x0, y0, std::max(a.right(), b.right()) - x0, std::max(a.bottom(), b.bottom()) - y0};
-}
 
 }  // namespace
 
@@ -344,7 +334,7 @@ SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClipContainer(platform::clas
       for (int f = 1; f <= count; ++f) {
         if (frames) frames->gotoAndStop(f);
         Rect b = getRealBounds(*child, margin);
-        bounds = f == 1 ? b : UnionOf(bounds, b);
+        bounds = f == 1 ? b : bounds.united(b);
       }
     }
     for (int f = 1; f <= count; ++f) {

@@ -1,6 +1,6 @@
 #pragma once
-// Internal to the display helpers: a cairo context drawing straight into a bitmap's pixels
-// (both are premultiplied 32-bit ARGB in native byte order).
+// For the display helpers and the atlas builder: a cairo context drawing straight into a
+// bitmap's pixels (both are premultiplied 32-bit ARGB in native byte order).
 #include <cairo.h>
 
 #include "platform/Bitmap.h"

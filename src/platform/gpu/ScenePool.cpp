@@ -44,11 +44,13 @@ bool OnHeap(size_t bytes, size_t align) {
 #endif
 }
 
+size_t LinesOf(size_t bytes) { return (std::max<size_t>(bytes, 1) + kLine - 1) / kLine; }
+
 }  // namespace
 
 void* SceneAllocate(size_t bytes, size_t align) {
   if (OnHeap(bytes, align)) return ::operator new(bytes, std::align_val_t(std::max(align, alignof(std::max_align_t))));
-  const size_t lines = (std::max<size_t>(bytes, 1) + kLine - 1) / kLine;
+  const size_t lines = LinesOf(bytes);
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
   if (void* p = pool.free[lines]) {
@@ -74,7 +76,7 @@ void SceneFree(void* p, size_t bytes, size_t align) {
     ::operator delete(p, std::align_val_t(std::max(align, alignof(std::max_align_t))));
     return;
   }
-  const size_t lines = (std::max<size_t>(bytes, 1) + kLine - 1) / kLine;
+  const size_t lines = LinesOf(bytes);
   Pool& pool = ThePool();
   std::lock_guard<std::mutex> hold(pool.lock);
   *static_cast<void**>(p) = pool.free[lines];

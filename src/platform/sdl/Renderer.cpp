@@ -75,6 +75,10 @@ void Renderer::keep(const QuadSource& src, const float* xs, const float* ys, dou
   building.quads.push_back(std::move(q));
 }
 
+bool Renderer::SameBatch(const Batch& b, const Upload* u, TextureFilter filter, const Clip& clip) {
+  return b.upload == u && b.filter == filter && b.clipOn == clip.on && (!clip.on || SameRect(clip.px, b.clip));
+}
+
 void Renderer::startBatch(Upload* u, const QuadSource& src, const Clip& clip) {
   iBatches.push_back({u, *src.root, src.filter, clip.on, clip.px, uint32_t(iVertCount), uint32_t(iVertCount)});
 }
@@ -105,8 +109,7 @@ void Renderer::startBatch(Upload* u, const QuadSource& src, const Clip& clip) {
       iPatchBatch = size_t(std::upper_bound(iBatches.begin(), iBatches.end(), iPatchVert,
                                             [](uint32_t v, const Batch& b) { return v < b.end; }) -
                            iBatches.begin());
-    const Batch& b = iBatches[iPatchBatch];
-    if (b.upload != u || b.filter != src.filter || b.clipOn != clip.on || (clip.on && !SameRect(clip.px, b.clip))) {
+    if (!SameBatch(iBatches[iPatchBatch], u, src.filter, clip)) {
       iPatchFailed = true;
       return;
     }
@@ -114,13 +117,7 @@ void Renderer::startBatch(Upload* u, const QuadSource& src, const Clip& clip) {
     iPatchVert += 4;
   } else {
     if (!u) return;
-    if (iBatches.empty()) {
-      startBatch(u, src, clip);
-    } else {
-      const Batch& b = iBatches.back();
-      if (u != b.upload || src.filter != b.filter || clip.on != b.clipOn || (clip.on && !SameRect(clip.px, b.clip)))
-        startBatch(u, src, clip);
-    }
+    if (iBatches.empty() || !SameBatch(iBatches.back(), u, src.filter, clip)) startBatch(u, src, clip);
     if (iVertCount + 4 > iVerts.size()) iVerts.resize(std::max<size_t>(iVerts.size() * 2, 4096));
     v = &iVerts[iVertCount];
     iVertCount += 4;
@@ -197,10 +194,7 @@ void Renderer::render(DisplayObject& root) {
 }
 
 void Renderer::build(DisplayObject& root) {
-  iBatches.clear();
-  iSpans.clear();
-  iInfos.clear();
-  iVertCount = 0;
+  forgetFrame();
   iKeptWorld = root.getTransformationMatrix(nullptr);
   iKeptAlpha = root.alpha();
   if (root.visible() && root.alpha() > 0) drawObject(root, iKeptWorld, root.alpha(), Clip{}, nullptr);
@@ -235,18 +229,25 @@ bool Renderer::refresh(DisplayObject& root) {
   return false;
 }
 
+// Runs `draw` so that the quads it hands over are written over the kept vertices [first, end);
+// true when they filled them exactly, in batches of the same state.
+template <class Draw>
+bool Renderer::patch(uint32_t first, uint32_t end, Draw&& draw) {
+  iPatching = true;
+  iPatchVert = first;
+  iPatchEnd = end;
+  draw();
+  iPatching = false;
+  return !iPatchFailed && iPatchVert == iPatchEnd;
+}
+
 bool Renderer::refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, Span& s) {
   iPlace.world = w;
   iPlace.alpha = alpha;
   iPlace.clip = &clip;
   iPlace.building = nullptr;
-  iPatching = true;
-  iPatchVert = s.first;
-  iPatchEnd = s.end;
-  obj.draw(*this);
-  iPatching = false;
   s.alpha = alpha;
-  return !iPatchFailed && iPatchVert == iPatchEnd;
+  return patch(s.first, s.end, [&] { obj.draw(*this); });
 }
 
 // An Image that shows what it showed, with the same alpha and clip: only its corners move.
@@ -285,12 +286,7 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
   if (c.isFlattened()) {
     if (spanEnd != iSpan) return false;
     FlatCache& fc = flatCacheOf(c);
-    iPatching = true;
-    iPatchVert = s.first;
-    iPatchEnd = s.end;
-    drawFlatCache(fc, w, alpha, clip, nullptr);
-    iPatching = false;
-    return !iPatchFailed && iPatchVert == iPatchEnd;
+    return patch(s.first, s.end, [&] { drawFlatCache(fc, w, alpha, clip, nullptr); });
   }
   const Matrix& cw = info.world;
   const size_t spanIndex = size_t(&s - iSpans.data());
@@ -346,21 +342,14 @@ bool Renderer::refreshContainer(const Container& c, const Matrix& w, double alph
 }
 
 // The child's span is at iSpan; `cw` is its container's world transform. Under an unchanged
-// container, quickChild() has taken the Image that only moved.
+// container, quickChild() has taken the child first: what reaches here changed, or holds a change.
 bool Renderer::refreshChild(const DisplayObject& ch, const Matrix& cw, double a, const Clip& clip, bool changed) {
   Span& cs = iSpans[iSpan];
   if (cs.obj != &ch) return false;
   // An object unchanged since the kept frame is the one that was drawn there (a new one at
   // a dead one's address carries a newer stamp), so only changed ones are checked for kind.
   bool chChanged = changed || ch.changedAt() > iKeptStamp;
-  if (!chChanged) {
-    if (ch.subtreeChangedAt() <= iKeptStamp) {
-      iSpan = cs.spanEnd;
-      return true;
-    }
-  } else if (ch.isImage() ? cs.info >= 0 : ch.isContainer() != (cs.info >= 0)) {
-    return false;
-  }
+  if (chChanged && (ch.isImage() ? cs.info >= 0 : ch.isContainer() != (cs.info >= 0))) return false;
   Matrix m;
   if (chChanged) m = ChildWorld(ch, cw);
   if (cs.info >= 0) {

@@ -157,6 +157,9 @@ class Renderer final : private gpu::QuadBatch {
   bool quickChild(const DisplayObject& ch, const Matrix& cw, double a, const Span& cs);
   bool refreshChild(const DisplayObject& ch, const Matrix& cw, double alpha, const Clip& clip, bool changed);
   bool refreshLeaf(const DisplayObject& obj, const Matrix& w, double alpha, const Clip& clip, Span& s);
+  template <class Draw>
+  bool patch(uint32_t first, uint32_t end, Draw&& draw);
+  static bool SameBatch(const Batch& b, const Upload* u, TextureFilter filter, const Clip& clip);
   void placeImage(const Image& img, const Matrix& w, uint32_t first);
   void startBatch(Upload* u, const QuadSource& src, const Clip& clip);
   void issue();
