@@ -106,13 +106,15 @@ SResourceHandOver SResourceHandOver::Defaults() {
     SDK::SOUND::SSoundManager::instance().AddSound(sound, aID, aGroup, aMaxVolume);
   };
   h.generateFont = [](const SResourceHandOver::GeneratedFont& f) {
-    if (f.fromTextField) {
-      // No kind of library member carries a text field, so its format is never found.
-      SLoger::ERROR("SFontManager.GenerateFontFromTextField -> textfield is null");
-      return;
-    }
     std::optional<std::string> margins;
     if (!f.marginsX.empty()) margins = f.marginsX;
+    if (f.fromTextField) {
+      // No kind of library member carries a text field, so the font manager is handed none.
+      SDK::TEXT::SFontManager::instance().GenerateFontFromTextField(nullptr, f.chars, f.fontSize, f.charMarginX,
+                                                                    f.fontCustomID, f.xoffset, f.yoffset,
+                                                                    f.lineHeight, f.item, margins);
+      return;
+    }
     SDK::TEXT::SFontManager::instance().GenerateFontFromString(f.chars, f.name, f.fontSize, f.bold, f.italic,
                                                                f.charMarginX, f.fontCustomID, f.xoffset, f.yoffset,
                                                                f.lineHeight, f.item, margins);
