@@ -121,6 +121,18 @@ void Finish(SDL_Renderer* r) {
 struct Times {
   double draw, frame;  // seconds
 };
+template <class Draw>
+Times TimedFrame(SDL_Renderer* r, Draw&& draw) {
+  auto t0 = Clock::now();
+  SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
+  SDL_RenderClear(r);
+  double c1 = ThreadSeconds();
+  draw();
+  double c2 = ThreadSeconds();
+  Finish(r);
+  SDL_RenderPresent(r);
+  return {c2 - c1, std::chrono::duration<double>(Clock::now() - t0).count()};
+}
 
 class ListSide {
  public:
@@ -138,20 +150,13 @@ class ListSide {
     }
   }
   Times Frame(long f) {
-    auto t0 = Clock::now();
-    SDL_SetRenderDrawColor(iSdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(iSdl.renderer);
-    double c1 = ThreadSeconds();
-    for (size_t k = 0; k < iMoving.size(); ++k) {
-      iMoving[k]->x(MoveX(iMovingX0[k], f));
-      iMoving[k]->rotation(Turn(f, int(k)));
-    }
-    iRenderer.render(*iStage);
-    double c2 = ThreadSeconds();
-    Finish(iSdl.renderer);
-    SDL_RenderPresent(iSdl.renderer);
-    auto t3 = Clock::now();
-    return {c2 - c1, std::chrono::duration<double>(t3 - t0).count()};
+    return TimedFrame(iSdl.renderer, [&] {
+      for (size_t k = 0; k < iMoving.size(); ++k) {
+        iMoving[k]->x(MoveX(iMovingX0[k], f));
+        iMoving[k]->rotation(Turn(f, int(k)));
+      }
+      iRenderer.render(*iStage);
+    });
   }
   int DrawCalls() const { return iRenderer.lastDrawCalls(); }
   bool Reused() const { return iRenderer.lastFrameReused(); }
@@ -179,26 +184,19 @@ class DirectSide {
       for (int k : {0, 1, 2, 2, 1, 3}) iIndices.push_back(q * 4 + k);
   }
   Times Frame(long f) {
-    auto t0 = Clock::now();
-    SDL_SetRenderDrawColor(iSdl.renderer, 0, 0, 0, 255);
-    SDL_RenderClear(iSdl.renderer);
-    double c1 = ThreadSeconds();
-    int k = 0;
-    for (size_t i = 0; i < iSprites.size(); ++i)
-      if (iSprites[i].moving) Corners(i, MoveX(iSprites[i].x0, f), iSprites[i].y, Turn(f, k++));
-    iCalls = 0;
-    for (int t = 0; t < TEXTURES; ++t) {
-      int from = iGroupStart[size_t(t)], to = iGroupStart[size_t(t) + 1];
-      if (to <= from) continue;
-      SDL_RenderGeometry(iSdl.renderer, iSdl.direct[size_t(t)], &iVerts[size_t(from) * 4], (to - from) * 4,
-                         iIndices.data(), (to - from) * 6);
-      ++iCalls;
-    }
-    double c2 = ThreadSeconds();
-    Finish(iSdl.renderer);
-    SDL_RenderPresent(iSdl.renderer);
-    auto t3 = Clock::now();
-    return {c2 - c1, std::chrono::duration<double>(t3 - t0).count()};
+    return TimedFrame(iSdl.renderer, [&] {
+      int k = 0;
+      for (size_t i = 0; i < iSprites.size(); ++i)
+        if (iSprites[i].moving) Corners(i, MoveX(iSprites[i].x0, f), iSprites[i].y, Turn(f, k++));
+      iCalls = 0;
+      for (int t = 0; t < TEXTURES; ++t) {
+        int from = iGroupStart[size_t(t)], to = iGroupStart[size_t(t) + 1];
+        if (to <= from) continue;
+        SDL_RenderGeometry(iSdl.renderer, iSdl.direct[size_t(t)], &iVerts[size_t(from) * 4], (to - from) * 4,
+                           iIndices.data(), (to - from) * 6);
+        ++iCalls;
+      }
+    });
   }
   int DrawCalls() const { return iCalls; }
 
