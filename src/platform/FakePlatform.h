@@ -1,6 +1,9 @@
 #pragma once
 // A platform driven by hand: a manual clock, a frame pump, stage size, activation and
 // scripted touches. Nothing is drawn.
+#include <string>
+#include <vector>
+
 #include "platform/Platform.h"
 
 namespace platform {
@@ -49,6 +52,13 @@ class FakePlatform : public Platform {
     return true;
   }
   std::string GetClipboardText() const override { return clipboard; }
+
+  // Every address handed to the system, in order.
+  std::vector<std::string> openedUrls;
+  bool OpenUrl(const std::string& url) override {
+    openedUrls.push_back(url);
+    return true;
+  }
 
  private:
   int iNow = 0;

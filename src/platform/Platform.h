@@ -123,6 +123,9 @@ class Platform {
   virtual bool SetClipboardText(const std::string& text) { (void)text; return false; }
   virtual std::string GetClipboardText() const { return {}; }
 
+  // Hands an address to the system (a store page, a web page); false when nothing took it.
+  virtual bool OpenUrl(const std::string& url) { (void)url; return false; }
+
  protected:
   // Draws the gpu tree and the classic layer and presents them.
   virtual void Render() {}

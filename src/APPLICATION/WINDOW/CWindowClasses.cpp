@@ -2,7 +2,21 @@
 
 #include <algorithm>
 
-#include "APPLICATION/WINDOW/CPlainWindows.h"
+#include "APPLICATION/WINDOW/CWndAssets1.h"
+#include "APPLICATION/WINDOW/CWndLoader.h"
+#include "APPLICATION/WINDOW/CWndAssets2.h"
+#include "APPLICATION/WINDOW/CWndMenu.h"
+#include "APPLICATION/WINDOW/CWndOptions.h"
+#include "APPLICATION/WINDOW/CWndChangePlayer.h"
+#include "APPLICATION/WINDOW/CWndNewPlayer.h"
+#include "APPLICATION/WINDOW/CWndHighScores.h"
+#include "APPLICATION/WINDOW/CWndHowToPlay.h"
+#include "APPLICATION/WINDOW/CWndLevels.h"
+#include "APPLICATION/WINDOW/CWndDifficulty.h"
+#include "APPLICATION/WINDOW/CWndGame.h"
+#include "APPLICATION/WINDOW/CWndMenuGame.h"
+#include "APPLICATION/WINDOW/CWndResult.h"
+#include "APPLICATION/WINDOW/CWndRateApp.h"
 
 namespace APPLICATION::WINDOW {
 

@@ -19,6 +19,8 @@ class SSettings {
   inline static const std::string STORE_PACKAGE = "store_package";
   inline static const std::string STORE_PACKAGE_MORE_GAMES = "store_package_more_games";
   inline static const std::string LEADERBOARD_ID = "leaderboard_id";
+  // The address a store package id is appended to.
+  inline static const std::string STORE_LINK = "store_link";
 
   // Replaces the settings with those of the file; false (and none kept) when it cannot be read.
   static bool Load(SDK::GAME::SFileSystem& aFiles);

@@ -50,6 +50,8 @@ int SdlPlatform::GetTimer() const { return int(SDL_GetTicks() - iStartTicks); }
 
 bool SdlPlatform::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
+bool SdlPlatform::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
 int SdlPlatform::MaxTextureSide() const {
   SDL_RendererInfo info;
   if (!iSdlRenderer || SDL_GetRendererInfo(iSdlRenderer.get(), &info) != 0) return 0;

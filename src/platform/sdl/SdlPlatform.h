@@ -27,6 +27,7 @@ class SdlPlatform : public Platform {
   int GetTimer() const override;
   bool SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() const override;
+  bool OpenUrl(const std::string& url) override;
   void StartTextInput() override;
   void StopTextInput() override;
   int MaxTextureSide() const override;
