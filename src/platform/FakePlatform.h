@@ -31,9 +31,6 @@ class FakePlatform : public Platform {
   void Hover(double x, double y, int id = 0) { EnqueueTouch(id, gpu::TouchPhase::Hover, x, y); }
   // Began and ended at one point, processed at once.
   void Tap(double x, double y, int id = 0);
-  void ProcessTouches() {
-    if (gpuStage()) gpuStage()->processTouches();
-  }
 
   // Typed and pasted text, raised at once while text input is on.
   void TypeText(const std::string& utf8) { TextInput(utf8, false); }

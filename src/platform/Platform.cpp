@@ -108,7 +108,55 @@ void Platform::StartGpu(std::function<SRef<gpu::DisplayObject>()> makeRoot) {
 void Platform::EnqueueTouch(int id, gpu::TouchPhase phase, double x, double y) {
   iStage->mouseX = x;
   iStage->mouseY = y;
-  if (iGpuStage) iGpuStage->enqueueTouch(id, phase, x, y);
+  iPointerInput.push_back({id, phase, x, y});
+}
+
+void Platform::ProcessTouches() {
+  // Input queued while handling is processed in the same pass.
+  for (size_t i = 0; i < iPointerInput.size(); ++i) {
+    PointerInput in = iPointerInput[i];
+    iStage->mouseX = in.x;
+    iStage->mouseY = in.y;
+    Guard([&] { RaiseMouse(in); });
+    if (iGpuStage) {
+      iGpuStage->enqueueTouch(in.id, in.phase, in.x, in.y);
+      Guard([&] { iGpuStage->processTouches(); });
+    }
+  }
+  iPointerInput.clear();
+  if (iGpuStage) Guard([&] { iGpuStage->processTouches(); });
+}
+
+void Platform::RaiseMouse(const PointerInput& in) {
+  const std::string* type = nullptr;
+  switch (in.phase) {
+    case gpu::TouchPhase::Began:
+      if (iMouseTouch >= 0) return;  // a second finger is no mouse
+      iMouseTouch = in.id;
+      type = &classic::NativeStage::MOUSE_DOWN;
+      break;
+    case gpu::TouchPhase::Moved:
+      if (in.id != iMouseTouch) return;
+      type = &classic::NativeStage::MOUSE_MOVE;
+      break;
+    case gpu::TouchPhase::Hover:
+      if (iMouseTouch >= 0) return;
+      type = &classic::NativeStage::MOUSE_MOVE;
+      break;
+    case gpu::TouchPhase::Ended:
+      if (in.id != iMouseTouch) return;
+      iMouseTouch = -1;
+      type = &classic::NativeStage::MOUSE_UP;
+      break;
+    case gpu::TouchPhase::Stationary:
+      return;
+  }
+  classic::MouseEvent e(*type, in.x, in.y);
+  iStage->dispatchEvent(e);
+  if (in.phase == gpu::TouchPhase::Ended) {
+    classic::MouseEvent click(classic::NativeStage::CLICK, in.x, in.y);
+    iStage->dispatchEvent(click);
+  }
 }
 
 void Platform::SetStageSize(int w, int h) {
@@ -145,7 +193,7 @@ void Platform::RunFrame() {
       if (iGpuRoot) iGpuStage->addChild(iGpuRoot);
     });
   }
-  if (iGpuStage) Guard([&] { iGpuStage->processTouches(); });
+  ProcessTouches();
   iFrameListeners.forEach([this](FrameListener& l) { Guard([&] { l.OnEnterFrame(); }); });
   Render();
 }

@@ -90,7 +90,12 @@ class Platform {
   void StartGpu(std::function<SRef<gpu::DisplayObject>()> makeRoot);
   gpu::Stage* gpuStage() { return iGpuStage.get(); }
   gpu::DisplayObject* gpuRoot() { return iGpuRoot.get(); }
+  // Pointer input in stage pixels, handled with the next frame's touches (or ProcessTouches).
+  // The first touch down, and a hover while none is down, is also the native stage's mouse:
+  // it raises "mouseDown", "mouseMove", "mouseUp" and "click" just before the gpu tree
+  // hears it, so every input has one source and is counted once.
   void EnqueueTouch(int id, gpu::TouchPhase phase, double x, double y);
+  void ProcessTouches();
 
   // Stage changes, raised as the stage events.
   void SetStageSize(int w, int h);
@@ -146,6 +151,14 @@ class Platform {
 
   std::vector<Timer> iTimers;
   std::vector<std::function<void()>> iInput;
+  struct PointerInput {
+    int id;
+    gpu::TouchPhase phase;
+    double x, y;
+  };
+  std::vector<PointerInput> iPointerInput;
+  int iMouseTouch = -1;  // the touch that is the stage's mouse while it is down
+  void RaiseMouse(const PointerInput& in);
   WeakList<LoopService> iServices;
   WeakList<FrameListener> iFrameListeners;
   double iNextFrame = 0;

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/FakePlatform.h"
@@ -96,6 +97,72 @@ TEST(Touches, KeepTheirTargetUntilTheyEndAndBubble) {
   fp.Hover(120, 10);
   fp.ProcessTouches();
   EXPECT_EQ(seen, (std::vector<std::string>{"a:2", "holder:2", "b:2", "a:2", "holder:2"}));
+}
+
+// The stage's mouse comes from the touches: the first finger down is the mouse until it
+// lifts, a hover moves it while no finger is down, and each event is raised once, just
+// before the gpu tree hears the touch.
+TEST(Touches, TheFirstTouchDownIsTheStagesMouse) {
+  FakePlatform fp;
+  fp.StartGpu([] { return Create<gpu::Container>(); });
+  fp.Frame();
+  auto* root = static_cast<gpu::Container*>(fp.gpuRoot());
+  auto box = Box(0, 0, 200, 200);
+  root->addChild(box);
+  std::vector<std::string> seen;
+  for (const std::string* type : {&classic::NativeStage::MOUSE_DOWN, &classic::NativeStage::MOUSE_MOVE,
+                                  &classic::NativeStage::MOUSE_UP, &classic::NativeStage::CLICK})
+    fp.stage().addEventListener(*type, [&seen](Event& e) {
+      auto& m = static_cast<classic::MouseEvent&>(e);
+      seen.push_back(e.type + "@" + std::to_string(int(m.stageX)) + "," + std::to_string(int(m.stageY)));
+    });
+  box->addEventListener(gpu::TOUCH, [&seen](Event& e) {
+    auto& t = static_cast<gpu::TouchEvent&>(e).touches.front();
+    seen.push_back("touch" + std::to_string(t.id) + ":" + std::to_string(int(t.phase)));
+  });
+
+  struct Case {
+    const char* what;
+    std::vector<std::tuple<int, gpu::TouchPhase, double, double>> input;
+    std::vector<std::string> expected;
+  };
+  using P = gpu::TouchPhase;
+  const Case cases[] = {
+      {"a tap", {{0, P::Began, 10, 20}, {0, P::Ended, 10, 20}},
+       {"mouseDown@10,20", "touch0:0", "mouseUp@10,20", "click@10,20", "touch0:3"}},
+      {"a drag", {{0, P::Began, 10, 10}, {0, P::Moved, 30, 10}, {0, P::Ended, 40, 10}},
+       {"mouseDown@10,10", "touch0:0", "mouseMove@30,10", "touch0:1", "mouseUp@40,10", "click@40,10", "touch0:3"}},
+      {"a hover", {{0, P::Hover, 5, 5}}, {"mouseMove@5,5", "touch0:2"}},
+      {"a second finger is no mouse",
+       {{1, P::Began, 10, 10}, {2, P::Began, 50, 50}, {2, P::Moved, 60, 60}, {2, P::Ended, 60, 60},
+        {1, P::Ended, 10, 10}},
+       {"mouseDown@10,10", "touch1:0", "touch2:0", "touch2:1", "touch2:3", "mouseUp@10,10", "click@10,10",
+        "touch1:3"}},
+      {"moves and ends of a touch that never began", {{4, P::Moved, 1, 1}, {4, P::Ended, 1, 1}}, {}},
+  };
+  for (const Case& c : cases) {
+    seen.clear();
+    for (auto [id, phase, x, y] : c.input) fp.EnqueueTouch(id, phase, x, y);
+    fp.Frame();
+    EXPECT_EQ(seen, c.expected) << c.what;
+  }
+}
+
+// A handler of the press that listens for the stage's release hears the release of the same
+// tap, even when both come in one frame (a slider's drag ends).
+TEST(Touches, APressHandlerHearsTheReleaseOfItsOwnTap) {
+  FakePlatform fp;
+  fp.StartGpu([] { return Create<gpu::Container>(); });
+  fp.Frame();
+  auto box = Box(0, 0, 100, 100);
+  static_cast<gpu::Container*>(fp.gpuRoot())->addChild(box);
+  int ups = 0;
+  box->addEventListener(gpu::TOUCH, [&](Event& e) {
+    if (static_cast<gpu::TouchEvent&>(e).touches.front().phase != gpu::TouchPhase::Began) return;
+    fp.stage().addEventListener(classic::NativeStage::MOUSE_UP, [&ups](Event&) { ++ups; });
+  });
+  fp.Tap(50, 50);
+  EXPECT_EQ(ups, 1);
 }
 
 TEST(Touches, ClipsAndInvisibleOrUntouchableObjectsAreNotHit) {

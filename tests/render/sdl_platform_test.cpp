@@ -1,6 +1,7 @@
 #include <cairo.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,8 @@ TEST(SdlPlatform, InputBecomesTouchesAndStageEvents) {
   });
   std::vector<std::string> stageEvents;
   for (const std::string& type : {classic::NativeStage::MOUSE_DOWN, classic::NativeStage::MOUSE_UP,
-                                  classic::NativeStage::KEY_DOWN, classic::NativeStage::DEACTIVATE})
+                                  classic::NativeStage::CLICK, classic::NativeStage::KEY_DOWN,
+                                  classic::NativeStage::DEACTIVATE})
     p->stage().addEventListener(type, [&stageEvents](Event& e) {
       std::string s = e.type;
       if (auto* k = dynamic_cast<classic::KeyboardEvent*>(&e)) s += " " + std::to_string(k->keyCode);
@@ -130,10 +132,26 @@ TEST(SdlPlatform, InputBecomesTouchesAndStageEvents) {
 
   EXPECT_EQ(touches, (std::vector<std::string>{"0:began@10,10", "0:moved@15,12", "0:ended@15,12", "0:hover@20,20",
                                                "1:began@50,20", "1:moved@50,40", "1:ended@50,40"}));
-  EXPECT_EQ(stageEvents, (std::vector<std::string>{classic::NativeStage::MOUSE_DOWN, classic::NativeStage::MOUSE_UP,
-                                                   classic::NativeStage::KEY_DOWN + " 27",
-                                                   classic::NativeStage::DEACTIVATE}));
+  // Keys and focus come with the input; the mouse events with the touches of the frame, for
+  // the mouse and the finger alike, once each.
+  using NS = classic::NativeStage;
+  EXPECT_EQ(stageEvents, (std::vector<std::string>{NS::KEY_DOWN + " 27", NS::DEACTIVATE, NS::MOUSE_DOWN, NS::MOUSE_UP,
+                                                   NS::CLICK, NS::MOUSE_DOWN, NS::MOUSE_UP, NS::CLICK}));
   EXPECT_FALSE(p->active());
+}
+
+// The device facts come from the system: the first preferred language, the system's name.
+TEST(SdlPlatform, FillsTheDeviceFacts) {
+  const char* before = std::getenv("LANG");
+  std::string saved = before ? before : "";
+  setenv("LANG", "de_DE.UTF-8", 1);
+  auto p = OpenOrSkip(40, 30);
+  if (before) setenv("LANG", saved.c_str(), 1);
+  else unsetenv("LANG");
+  if (!p) GTEST_SKIP() << "no window or renderer";
+  EXPECT_EQ(p->capabilities().language, "de");
+  EXPECT_EQ(p->capabilities().os, SDL_GetPlatform());
+  EXPECT_EQ(p->capabilities().version.rfind("SDL 2,", 0), 0u) << p->capabilities().version;
 }
 
 // Frames come at the stage frame rate, not as fast as the loop can turn.

@@ -107,6 +107,8 @@ class NativeStage : public Container {
   inline static const std::string MOUSE_DOWN = "mouseDown";
   inline static const std::string MOUSE_UP = "mouseUp";
   inline static const std::string MOUSE_MOVE = "mouseMove";
+  // A completed press anywhere: raised right after its "mouseUp".
+  inline static const std::string CLICK = "click";
 
   int stageWidth = 0, stageHeight = 0;
   double frameRate = 60;

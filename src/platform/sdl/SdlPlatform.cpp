@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <limits>
 
@@ -10,7 +11,31 @@ namespace platform::sdl {
 
 namespace {
 constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+
+// The device facts the game reports: the first preferred language (its code in lower case,
+// "en" when the system names none), the system's name, the runtime's version and the screen.
+void FillDeviceFacts(Capabilities& caps, SDL_Window* window) {
+  if (SDL_Locale* locales = SDL_GetPreferredLocales()) {
+    if (locales[0].language && *locales[0].language) {
+      std::string code = locales[0].language;
+      for (char& c : code) c = char(std::tolower(static_cast<unsigned char>(c)));
+      caps.language = code;
+    }
+    SDL_free(locales);
+  }
+  caps.os = SDL_GetPlatform();
+  caps.manufacturer = caps.os;
+  SDL_version v;
+  SDL_GetVersion(&v);
+  caps.version = "SDL " + std::to_string(v.major) + "," + std::to_string(v.minor) + "," + std::to_string(v.patch) + ",0";
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(std::max(0, SDL_GetWindowDisplayIndex(window)), &mode) == 0) {
+    caps.screenResolutionX = mode.w;
+    caps.screenResolutionY = mode.h;
+  }
+  caps.touchscreenType = SDL_GetNumTouchDevices() > 0 ? "finger" : "none";
 }
+}  // namespace
 
 SdlPlatform::Subsystems::~Subsystems() {
   if (up) SDL_QuitSubSystem(SUBSYSTEMS);
@@ -39,6 +64,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(int width, int height, std::strin
   p->iRenderer = std::make_unique<Renderer>(p->iSdlRenderer.get());
   p->iClassic = std::make_unique<ClassicCompositor>(*p->iRenderer);
   p->SetStageSize(width, height);
+  FillDeviceFacts(p->capabilities(), p->iWindow.get());
   // The clock starts once the window is ready, so that opening it takes no game time.
   p->iStartTicks = SDL_GetTicks();
   return p;
@@ -99,11 +125,6 @@ void SdlPlatform::StopTextInput() {
   SDL_StopTextInput();
 }
 
-void SdlPlatform::MouseEvent(const std::string& type, double x, double y) {
-  classic::MouseEvent e(type, x, y);
-  stage().dispatchEvent(e);
-}
-
 void SdlPlatform::HandleEvent(const SDL_Event& e) {
   switch (e.type) {
     case SDL_QUIT:
@@ -135,34 +156,26 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
       break;
     }
     // Mouse events that SDL makes up from touches are left out: the fingers come on their own.
+    // The platform raises the stage's mouse events from the touches, for mouse and finger alike.
     case SDL_MOUSEBUTTONDOWN: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
       iMouseDown = true;
       double x = e.button.x, y = e.button.y;
-      QueueInput([this, x, y] {
-        EnqueueTouch(0, gpu::TouchPhase::Began, x, y);
-        MouseEvent(classic::NativeStage::MOUSE_DOWN, x, y);
-      });
+      QueueInput([this, x, y] { EnqueueTouch(0, gpu::TouchPhase::Began, x, y); });
       break;
     }
     case SDL_MOUSEMOTION: {
       if (e.motion.which == SDL_TOUCH_MOUSEID) break;
       double x = e.motion.x, y = e.motion.y;
       gpu::TouchPhase phase = iMouseDown ? gpu::TouchPhase::Moved : gpu::TouchPhase::Hover;
-      QueueInput([this, x, y, phase] {
-        EnqueueTouch(0, phase, x, y);
-        MouseEvent(classic::NativeStage::MOUSE_MOVE, x, y);
-      });
+      QueueInput([this, x, y, phase] { EnqueueTouch(0, phase, x, y); });
       break;
     }
     case SDL_MOUSEBUTTONUP: {
       if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT || !iMouseDown) break;
       iMouseDown = false;
       double x = e.button.x, y = e.button.y;
-      QueueInput([this, x, y] {
-        EnqueueTouch(0, gpu::TouchPhase::Ended, x, y);
-        MouseEvent(classic::NativeStage::MOUSE_UP, x, y);
-      });
+      QueueInput([this, x, y] { EnqueueTouch(0, gpu::TouchPhase::Ended, x, y); });
       break;
     }
     case SDL_FINGERDOWN:

@@ -59,7 +59,6 @@ class SdlPlatform : public Platform {
 
   SdlPlatform() = default;
   void HandleEvent(const SDL_Event& e);
-  void MouseEvent(const std::string& type, double x, double y);
 
   Subsystems iSubsystems;  // first member: released last
   WindowPtr iWindow;

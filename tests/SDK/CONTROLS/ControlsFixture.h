@@ -31,11 +31,9 @@ class ControlsTest : public testing_support::ShellTest {
   }
   // Moves the pointer; what follows it runs on the next frame.
   void Move(double x, double y) { fp->TouchMove(x, y); }
-  // The platform raises the stage's mouse-up when the button goes up, the touch end after it.
+  // The platform raises the stage's mouse-up from the touch end, just before the touch.
   void Release(double x, double y) {
     fp->TouchEnd(x, y);
-    platform::classic::MouseEvent up(platform::classic::NativeStage::MOUSE_UP, x, y);
-    fp->stage().dispatchEvent(up);
     fp->ProcessTouches();
   }
 };
