@@ -8,6 +8,12 @@
 #include "platform/PictureHeader.h"
 #include "platform/sdl/Screenshot.h"
 
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image_write.h>
+#pragma GCC diagnostic pop
+
 using namespace platform;
 
 namespace {
@@ -27,6 +33,18 @@ Bytes PngHeader(uint32_t w, uint32_t h) {
 Bytes JpegHeader(int w, int h) {
   return {0xFF, 0xD8, 0xFF, 0xE0, 0, 4, 'J', 'F',                     // SOI, a short APP0
           0xFF, 0xC0, 0, 11, 8, Uint8(h >> 8), Uint8(h), Uint8(w >> 8), Uint8(w), 1, 1, 0x11, 0};
+}
+
+// A picture file written by a second encoder, so that the decoder is not checked against itself.
+Bytes Encode(const char* kind, int w, int h, int comp, const std::vector<Uint8>& pixels) {
+  Bytes out;
+  auto sink = [](void* ctx, void* data, int size) {
+    auto* b = static_cast<Bytes*>(ctx);
+    b->insert(b->end(), static_cast<Uint8*>(data), static_cast<Uint8*>(data) + size);
+  };
+  if (std::string(kind) == "jpg") stbi_write_jpg_to_func(sink, &out, w, h, comp, pixels.data(), 95);
+  else stbi_write_png_to_func(sink, &out, w, h, comp, pixels.data(), w * comp);
+  return out;
 }
 
 }  // namespace
@@ -76,4 +94,46 @@ TEST(PictureHeader, OversizedPicturesAreRefusedBeforeDecodingAndRealOnesLoad) {
   EXPECT_EQ(back->height(), 2);
   EXPECT_EQ(back->getPixel32(1, 1) >> 24, 0x80u);
   EXPECT_FALSE(Bitmap::Load(::testing::TempDir() + "no such picture.png"));
+}
+
+// Every layout a file may store its pixels in arrives as premultiplied 0xAARRGGBB words.
+TEST(PictureDecoding, EveryPixelLayoutBecomesPremultipliedArgb) {
+  struct Case {
+    const char* what;
+    const char* kind;
+    int comp;
+    std::vector<Uint8> pixel;  // one pixel, repeated over 8 x 4
+    uint32_t want;             // straight alpha, as getPixel32 reads it
+    int tolerance;
+  } cases[] = {
+      {"png rgba", "png", 4, {255, 0, 0, 128}, 0x80FF0000, 2},
+      {"png rgb", "png", 3, {10, 200, 30}, 0xFF0AC81E, 0},
+      {"png grey", "png", 1, {77}, 0xFF4D4D4D, 0},
+      {"png grey alpha", "png", 2, {200, 0}, 0x00000000, 0},
+      {"jpeg rgb", "jpg", 3, {10, 200, 30}, 0xFF0AC81E, 6},
+      {"jpeg grey", "jpg", 1, {77}, 0xFF4D4D4D, 3},
+  };
+  for (const Case& c : cases) {
+    std::vector<Uint8> pixels;
+    for (int i = 0; i < 8 * 4; ++i) pixels.insert(pixels.end(), c.pixel.begin(), c.pixel.end());
+    Bytes file = Encode(c.kind, 8, 4, c.comp, pixels);
+    auto bmp = Bitmap::LoadFromMemory(file.data(), file.size());
+    ASSERT_TRUE(bmp) << c.what;
+    EXPECT_EQ(bmp->width(), 8) << c.what;
+    EXPECT_EQ(bmp->height(), 4) << c.what;
+    uint32_t got = bmp->getPixel32(5, 3);
+    for (int shift : {24, 16, 8, 0})
+      EXPECT_NEAR(int((got >> shift) & 255), int((c.want >> shift) & 255), c.tolerance) << c.what << " shift " << shift;
+    // Premultiplied storage: no channel above the alpha.
+    uint32_t pm = bmp->pixelPM(5, 3);
+    EXPECT_LE((pm >> 16) & 255, pm >> 24) << c.what;
+  }
+
+  // A picture cut short, or one whose data disagrees with its header, gives nothing.
+  Bytes png = Encode("png", 8, 4, 3, std::vector<Uint8>(8 * 4 * 3, 9));
+  Bytes jpg = Encode("jpg", 8, 4, 3, std::vector<Uint8>(8 * 4 * 3, 9));
+  Bytes cutPng(png.begin(), png.begin() + long(png.size() / 2));
+  EXPECT_FALSE(Bitmap::LoadFromMemory(cutPng.data(), cutPng.size()));
+  Bytes cutJpg(jpg.begin(), jpg.begin() + 30);
+  EXPECT_FALSE(Bitmap::LoadFromMemory(cutJpg.data(), cutJpg.size()));
 }
