@@ -1,0 +1,73 @@
+#include "ShippedWindows.h"
+
+#include <filesystem>
+
+#include "APPLICATION/DATA/CLevel.h"
+#include "APPLICATION/WINDOW/CWndAssets1.h"
+#include "APPLICATION/WINDOW/CWndAssets2.h"
+#include "CGlobal.h"
+#include "CProfile.h"
+#include "SDK/LOADER/SPackagedFiles.h"
+#include "SDK/SOUND/SSoundManager.h"
+#include "SDK/TEXT/SFontManager.h"
+#include "SDK/TEXT/SStrings.h"
+
+namespace testing_support {
+
+ShippedWindows::~ShippedWindows() {
+  if (app) {
+    app->CloseAllWindows();
+    fp->Frames(2);
+  }
+  CGlobal::ResetForTests();
+  SDK::TEXT::SFontManager::ResetForTests();
+  SDK::TEXT::SStrings::ResetForTests();
+  APPLICATION::DATA::CLevel::ResetForTests();
+}
+
+void ShippedWindows::StartShipped(int stageW, int stageH) {
+  CGlobal::ResetForTests();
+  SDK::TEXT::SFontManager::ResetForTests();
+  SDK::TEXT::SStrings::ResetForTests();
+  auto exe = std::filesystem::read_symlink("/proc/self/exe");
+  SDK::LOADER::SPackagedFiles::SetAppFolder((exe.parent_path().parent_path() / "data").string());
+  StartShell(stageW, stageH);
+  SDK::CORE::SApplication::RENDER = "gpu";
+  bool started = false;
+  SDK::LOADER::SResource::instance()->SetResourceXML("config/resource.xml", [&] { started = true; });
+  ASSERT_TRUE(started);
+  Open<APPLICATION::WINDOW::CWndAssets1>();
+  Open<APPLICATION::WINDOW::CWndAssets2>();
+}
+
+platform::SRef<SDK::CORE::SWindow> ShippedWindows::OpenClass(const platform::ClassInfo& c, platform::SParams aP,
+                                                            bool aModal) {
+  auto wnd = app->OpenWindow(c, std::move(aP), 0, aModal);
+  for (int i = 0; i < 600 && !wnd->isInit(); ++i) fp->Frame(16);
+  EXPECT_TRUE(wnd->isInit()) << c.QualifiedName() << " did not open";
+  return wnd;
+}
+
+platform::SRef<SDK::GAME::SManagerProfile> ShippedWindows::MakeStore(const std::vector<std::string>& aNames) {
+  auto store = platform::Create<SDK::GAME::SManagerProfile>(
+      "GameApp", [](const std::string& n) -> platform::SRef<SDK::GAME::SProfile> { return platform::Create<CProfile>(n); });
+  for (auto& n : aNames) store->AddProfile(platform::Create<CProfile>(n));
+  store->SaveProfiles();
+  CGlobal::iGameProfile = store;
+  return store;
+}
+
+void ShippedWindows::TapDesign(double x, double y) {
+  using SDK::CORE::SApplication;
+  fp->Tap(SApplication::X * SApplication::SCALE + x * SApplication::SCALE,
+          SApplication::Y * SApplication::SCALE + y * SApplication::SCALE);
+  fp->Frame(16);
+}
+
+bool ShippedWindows::IsOpen(const SDK::CORE::SWindow* w) const {
+  for (auto& o : app->listWindows())
+    if (o.get() == w) return true;
+  return false;
+}
+
+}  // namespace testing_support
