@@ -48,9 +48,10 @@ Busiest& FindBusiest() {
 }
 
 platform::SRef<GAME::CBoard> BoardAt(const Busiest& b, int step) {
-  CGlobal::iDifficult = 2;
-  auto board = platform::Create<GAME::CBoard>(b.level, nullptr, false, 1.0, "", false);
-  board->PlayRecord(b.level->iRec);
+  auto setup = GAME::CBoard::For(b.level, 2);
+  setup.withView = false;
+  setup.record = b.level->iRec;
+  auto board = platform::Create<GAME::CBoard>(setup);
   for (int i = 1; i < step; ++i) board->OnEnterFrame();
   return board;
 }

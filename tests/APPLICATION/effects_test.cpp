@@ -28,9 +28,10 @@ struct ScriptedRandom {
 TEST(Smoke, PuffsEverySevenMovingStepsAndNoneWhileStopped) {
   fixture::Quiet q;
   ScriptedRandom r(0.25);
-  CGlobal::iDifficult = 2;
   auto level = Level("<level>" + Line(100, 100, 600, 100, "train='1'", "<simafor>200,100</simafor>") + "</level>");
-  auto board = platform::Create<CBoard>(level, nullptr, false, 1.0, "", false);
+  auto setup = CBoard::For(level, 2);
+  setup.withView = false;
+  auto board = platform::Create<CBoard>(setup);
   board->ClickSimafor(0);
   std::vector<int> emitted;  // steps in which a puff was made
   unsigned last = 0;

@@ -30,13 +30,16 @@ struct Owner : IBoardOwner {
   }
   void LevelComplete() override { ++complete; }
   void LevelFailed() override { ++failed; }
-  bool IsPlayGame() const override { return playing; }
+  bool TakesTaps() const override { return playing; }
 };
 
 platform::SRef<CBoard> Board(const std::shared_ptr<const CInfoLevel>& level, int difficulty = 2,
                              IBoardOwner* owner = nullptr, bool autoPlay = false) {
-  CGlobal::iDifficult = difficulty;
-  return platform::Create<CBoard>(level, owner, autoPlay, 1.0, "", false);
+  auto setup = CBoard::For(level, difficulty);
+  setup.owner = owner;
+  setup.autoPlay = autoPlay;
+  setup.withView = false;
+  return platform::Create<CBoard>(setup);
 }
 
 const CTrain* FirstTrain(const CBoard& b) {
@@ -186,21 +189,20 @@ TEST(Cars, Occupancy) {
 TEST(Semaphore, RedForbidsMovesOverItsIndex) {
   APPLICATION::DATA::CInfoSimafor info("0,0", 1, 1, 0, 0);
   info.n = 50;
-  CSimafor s(info);
+  CTurnRecord rec;
+  for (int i = 0; i < 7; ++i) rec.Step();
+  CSimafor s(info, 4, &rec);
   struct Case {
     double now, next;
     bool red;
   } cases[] = {{49.8, 50.4, false}, {50, 50.6, false}, {49.4, 50, false}, {50.2, 50.8, true}, {10, 20, true}};
   for (auto& c : cases) EXPECT_TRUE(s.IsCanMove(c.now, c.next)) << c.now;
-  CBoard::sRec.clear();
-  CBoard::sTimeRec = 7;
-  CBoard::sTimeRecBase = 0;
   s.UserClick();
   EXPECT_EQ(s.GetColor(), CSimafor::COLOR_RED);
   for (auto& c : cases) EXPECT_EQ(s.IsCanMove(c.now, c.next), c.red) << c.now;
   s.UserClick();
   EXPECT_EQ(s.GetColor(), CSimafor::COLOR_GREEN);
-  EXPECT_EQ(CBoard::sRec, "s:" + std::to_string(s.GetNameRec()) + ":7;s:" + std::to_string(s.GetNameRec()) + ":7;");
+  EXPECT_EQ(rec.text(), "s:4:7;s:4:7;");
 }
 
 TEST(Semaphore, BrakingAndRestartTimes) {
@@ -240,7 +242,9 @@ TEST(Semaphore, BrakingAndRestartTimes) {
 
 TEST(Semaphore, GreenDuringBrakingRampsUpFromZero) {
   APPLICATION::DATA::CInfoSimafor info("0,0", 1, 1, 0, 0);
-  CSimafor s(info);
+  CTurnRecord rec;
+  for (int i = 0; i < 7; ++i) rec.Step();
+  CSimafor s(info, 4, &rec);
   s.UserClick();
   CTrain t(0, nullptr);
   t.StopTrain(&s);
@@ -303,9 +307,9 @@ TEST(Fork, CarsCrossIntoTheBranchInUseAndTheSwitchHoldsWhileCovered) {
       sawOnC = true;
       // The engine is past the junction while its wagon still covers it: a tap does nothing.
       if (t->iListVagon[0]->iNumPath == 0) {
-        CBoard::sRec.clear();
+        const std::string before = board->record().text();
         board->ClickFork(0);
-        EXPECT_EQ(CBoard::sRec, "");
+        EXPECT_EQ(board->record().text(), before);
         EXPECT_EQ(board->simulation().GetListFork()[0]->GetEndPath()->GetID(), "c");
         refused = true;
       }
@@ -491,9 +495,8 @@ TEST(Schedule, CountdownShowsWholeSecondsAndSitsOnTheScreen) {
   CPath off(level->GetListRace()[1], 1, *level, 2);
   EXPECT_DOUBLE_EQ(off.CountdownPoint().x, level->GetListRace()[1].race.back().x);
   // The heads-up corners push it along the line.
-  CPath::MASK_RECTS = {{0, 531, 200, 69}, {646, 531, 154, 69}};
-  CPath low(level->GetListRace()[2], 2, *level, 2);
-  CPath::MASK_RECTS.clear();
+  const std::vector<platform::Rect> mask{{0, 531, 200, 69}, {646, 531, 154, 69}};
+  CPath low(level->GetListRace()[2], 2, *level, 2, nullptr, mask);
   EXPECT_GE(low.CountdownPoint().x, 200);
   EXPECT_FALSE(CPath(level->GetListRace()[3], 3, *level, 2).HasCountdown());
 }

@@ -23,7 +23,7 @@ struct Owner : IBoardOwner {
   void ShowLeftTrain(int, int) override {}
   void LevelComplete() override {}
   void LevelFailed() override {}
-  bool IsPlayGame() const override { return true; }
+  bool TakesTaps() const override { return true; }
 };
 
 // A picture of w x h design units at the screen's density, registered under an id.
@@ -55,7 +55,7 @@ TEST_P(BoardViewSizes, CalibratedPixelHitTestAgreesWithTheModel) {
     // A curved line, so that cars turn and sway.
     auto level = Level("<level><line train='1' vagon='2'><curve p1='-30,100' p2='300,100' p3='300,400' p4='670,400'/></line></level>",
                        true, APPLICATION::DATA::CScreen::Current());
-    auto board = platform::Create<CBoard>(level, nullptr, false, 1.0, "");
+    auto board = platform::Create<CBoard>(CBoard::For(level, 0));
     app->layerWindow()->addChild(board);
     for (int i = 0; i < 500; ++i) board->OnEnterFrame();
     ASSERT_TRUE(CBoard::FLAG_CALC_HIT_TEST_POINT);
@@ -90,7 +90,9 @@ TEST_F(BoardView, TapOnAControlAboveDoesNotReachTheSemaphoreBeneath) {
   Start(800, 600);
   Owner owner;
   auto level = Level("<level>" + Line(100, 100, 600, 100, "", "<simafor>300,100</simafor>") + "</level>");
-  auto board = platform::Create<CBoard>(level, &owner, false, 1.0, "");
+  auto setup = CBoard::For(level, 0);
+  setup.owner = &owner;
+  auto board = platform::Create<CBoard>(setup);
   app->layerWindow()->addChild(board);
   const CSimafor& sem = *board->simulation().GetListSimafor()[0];
   // A control covering the semaphore's left half.
@@ -114,10 +116,9 @@ TEST_F(BoardView, TapOnAControlAboveDoesNotReachTheSemaphoreBeneath) {
 TEST_F(BoardView, CountdownShowsTheSecondsUntilTheNextTrain) {
   Start(800, 600);
   auto fonts = testing_support::GeneratePackagedFonts();
-  CGlobal::iDifficult = 2;
   auto level = Level("<level>" + Line(-30, 100, 670, 100, "train='2' delay='2' time='3'") +
                      Line(-30, 300, 670, 300, "train='3' skip='true' delay='30'") + Line(-30, 400, 670, 400, "train='0'") + "</level>");
-  auto board = platform::Create<CBoard>(level, nullptr, false, 1.0, "");
+  auto board = platform::Create<CBoard>(CBoard::For(level, 2));
   app->layerWindow()->addChild(board);
   const auto& lines = board->simulation().GetListPath();
   EXPECT_FALSE(board->view()->Countdown(lines[1].get())) << "a skip line has none";
@@ -153,5 +154,4 @@ TEST_F(BoardView, CountdownShowsTheSecondsUntilTheNextTrain) {
   EXPECT_EQ(field->_text(), "2");
   board->Free();
   SDK::TEXT::SFontManager::ResetForTests();
-  CGlobal::iDifficult = 0;
 }

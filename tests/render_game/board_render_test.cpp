@@ -76,7 +76,7 @@ TEST_F(BoardRender, MidRunWithTrainsSmokeACrashFlashCountdownsAndABanner) {
       "<simafor>300,60</simafor></line><line train='1' vagon='3' delay='14' reverse='true'>"
       "<curve p1='-30,380' p2='200,380' p3='440,380' p4='670,380'/><simafor>560,380</simafor></line></level>"));
   auto level = std::make_shared<DATA::CInfoLevel>(doc.document_element(), true);
-  auto board = platform::Create<GAME::CBoard>(level, nullptr, false, 1.0, "");
+  auto board = platform::Create<GAME::CBoard>(GAME::CBoard::For(level, 0));
   app->layerWindow()->addChild(board);
   int steps = 0;
   while (!board->IsBang() && steps < 5000) {

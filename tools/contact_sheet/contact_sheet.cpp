@@ -314,10 +314,10 @@ bool PackShot(const std::string& data, const std::string& out, int pack, int ind
     ok = false;
   }
   SDK::MATH::SMath::SeedRandomForTests(11);
-  CGlobal::iDifficult = 2;
-  auto board = platform::Create<GAME::CBoard>(level, nullptr, false, 1.0, "");
+  auto setup = GAME::CBoard::For(level, 2);
+  setup.record = rec;
+  auto board = platform::Create<GAME::CBoard>(setup);
   sc.app->layerWindow()->addChild(board);
-  board->PlayRecord(rec);
   for (int i = 0; i < steps; ++i) board->OnEnterFrame();
   ok = sc.Save(out, w, h) && ok;
   if (ok)
@@ -359,11 +359,13 @@ bool TutorialShot(const std::string& data, const std::string& out, int w, int h)
   std::vector<SRef<GAME::CBoard>> boards;
   int steps = 0;
   SDK::MATH::SMath::SeedRandomForTests(11);
-  CGlobal::iDifficult = 0;
   for (int i = 2; i < 4; ++i) {
     auto level = std::make_shared<DATA::CInfoLevel>(NthLevel(doc, i), false);
     if (level->iAutoPlay) steps = BusiestStep(level, level->iRec, 0, {0, 0, 225, 167});
-    auto board = platform::Create<GAME::CBoard>(level, nullptr, true, fit, "");
+    auto setup = GAME::CBoard::For(level, 0);
+    setup.autoPlay = true;
+    setup.artScale = fit;
+    auto board = platform::Create<GAME::CBoard>(setup);
     board->_x(i % 2 ? 406 : 168);
     board->_y(158);
     board->_scrollRect(std::make_shared<platform::Rect>(platform::Rect{0, 0, 225, 167}));

@@ -85,6 +85,7 @@ CInfoLevel::CInfoLevel(const pugi::xml_node& aLevel, bool aExtendLines)
 
 CInfoLevel::CInfoLevel(const pugi::xml_node& aLevel, bool aExtendLines, const CScreen& aScreen) {
   iFPS = aScreen.fps;
+  iScreen = aScreen;
   std::ostringstream xml;
   aLevel.print(xml, "  ");
   iXml = xml.str();

@@ -78,6 +78,7 @@ class CInfoLevel {
   double iDelayPlay = 0;
   std::optional<std::string> iDiff;
   int iFPS = 60;  // steps per second the level was built for
+  CScreen iScreen;  // the screen the level was built for (its lines extended to its edges)
 
   const std::vector<CInfoLine>& GetListRace() const { return iListRace; }
   const std::vector<CInfoFork>& GetForks() const { return iListFork; }

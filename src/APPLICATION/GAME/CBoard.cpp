@@ -6,7 +6,6 @@
 #include "APPLICATION/GAME/CFork.h"
 #include "APPLICATION/GAME/CSimafor.h"
 #include "APPLICATION/GAME/CTrain.h"
-#include "CGlobal.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "platform/Platform.h"
 
@@ -14,32 +13,26 @@ namespace APPLICATION::GAME {
 
 using SDK::DEBUG::SLoger;
 
-CBoard::CBoard(std::shared_ptr<const DATA::CInfoLevel> aInfoLevel, IBoardOwner* aWndGame, bool aAutoPlay,
-               double aArtScale, std::string aResID, bool aWithView)
-    : iInfoLevel(std::move(aInfoLevel)),
-      iWndGame(aWndGame),
-      iAllowAutoPlay(aAutoPlay),
-      iArtScale(aArtScale),
-      iResID(std::move(aResID)),
-      iWithView(aWithView) {}
+CBoard::QSetup CBoard::For(std::shared_ptr<const DATA::CInfoLevel> aLevel, int aDifficult) {
+  QSetup s;
+  if (aLevel) s.screen = aLevel->iScreen;
+  s.level = std::move(aLevel);
+  s.difficult = aDifficult;
+  return s;
+}
+
+CBoard::CBoard(QSetup aSetup) : iSetup(std::move(aSetup)), iInfoLevel(iSetup.level), iWndGame(iSetup.owner) {}
 
 CBoard::~CBoard() = default;
 
-void CBoard::ResetCounters() {
-  CTrain::sID = 0;
-  CFork::sID_REC = 0;
-  CSimafor::sID_REC = 0;
-  sRec.clear();
-  sTimeRec = 0;
-  sTimeRecBase = iLeadIn;
-}
+void CBoard::ResetCounters() { iRecord.Reset(iLeadIn); }
 
 void CBoard::Construct() {
   SSprite::Construct();
-  iDifficult = CGlobal::iDifficult;
   iLeadIn = int(std::trunc(iInfoLevel->iDelayPlay * iInfoLevel->iFPS));
   ResetCounters();
-  iAutoPlay = std::make_unique<CAutoPlay>(*iInfoLevel, this, iAllowAutoPlay, iLeadIn);
+  if (iSetup.record) iAutoPlay = std::make_unique<CAutoPlay>(*iSetup.record, iSetup.speed, this, iLeadIn);
+  else iAutoPlay = std::make_unique<CAutoPlay>(*iInfoLevel, this, iSetup.autoPlay, iLeadIn);
 
   iLayerPath = platform::Create<SDK::CORE::SSprite>();
   iLayerTrain = platform::Create<SDK::CORE::SSprite>();
@@ -52,17 +45,19 @@ void CBoard::Construct() {
 
   const auto& races = iInfoLevel->GetListRace();
   iTotalTrain = 0;
+  int simafors = 0;
   for (std::size_t i = 0; i < races.size(); ++i) {
-    auto line = std::make_unique<CPath>(races[i], int(i), *iInfoLevel, iDifficult);
-    line->InitSimafors(iInfoLevel->GetSimafors(int(i)));
+    auto line = std::make_unique<CPath>(races[i], int(i), *iInfoLevel, iSetup.difficult, &iSetup.screen, iSetup.mask);
+    line->InitSimafors(iInfoLevel->GetSimafors(int(i)), simafors, &iRecord);
     if (!line->iSkipTrain) iTotalTrain += line->iNumTrain();
     iLines.push_back(std::move(line));
   }
-  iManagerPath = std::make_shared<CManagerPath>(iLines, *iInfoLevel);
+  iManagerPath = std::make_shared<CManagerPath>(iLines, *iInfoLevel, &iRecord);
   iManagerPath->SetFuncBang([this] { OnBang(); });
   iManagerPath->SetFuncTrainToEndPath([this](int start) { OnTrainArrived(start); });
   if (iWndGame) iWndGame->ShowLeftTrain(0, iTotalTrain);
-  if (iWithView) iView = std::make_unique<CBoardView>(*this, iLayerPath, iLayerTrain, iLayerArt, iLayerHit, iArtScale);
+  if (iSetup.withView)
+    iView = std::make_unique<CBoardView>(*this, iLayerPath, iLayerTrain, iLayerArt, iLayerHit, iSetup.artScale);
   if (iView) iManagerPath->SetFuncBangEffect([this](double x, double y) { iView->AddBang(x, y); });
 }
 
@@ -74,7 +69,7 @@ void CBoard::OnEnterFrame() {
   const int steps = iAutoPlay->IsAutoPlay() ? iAutoPlay->GetSpeedPlay() : 1;
   for (int i = 0; i < steps; ++i) {
     if (flag_complete || !iAutoPlay || isDispose) break;
-    ++sTimeRec;
+    iRecord.Step();
     sim->OnEnterFrame();
     if (!iAutoPlay || isDispose) break;
     iAutoPlay->OnEnterFrame();
@@ -95,6 +90,8 @@ void CBoard::OnTrainArrived(int aStartPath) {
 }
 
 void CBoard::OnBang() {
+  // A crash in the step that completed the level changes nothing: the level is won.
+  if (flag_complete) return;
   auto* p = platform::Platform::Current();
   if (!p) return;
   CancelFailed();
@@ -150,22 +147,10 @@ void CBoard::ClickFork(int aNameRec) {
 
 bool CBoard::Tap(double aX, double aY) {
   if (!iManagerPath || flag_complete) return false;
-  if (iWndGame && !iWndGame->IsPlayGame()) return false;
+  if (iWndGame && !iWndGame->TakesTaps()) return false;
   return iManagerPath->Tap(aX, aY);
 }
 
-void CBoard::PlayRecord(const std::string& aRec, int aSpeed) {
-  iAutoPlay = std::make_unique<CAutoPlay>(aRec, aSpeed, this, iLeadIn);
-}
-
-void CBoard::RecFork(int aID) {
-  sRec += "f:" + std::to_string(aID) + ":" + std::to_string(sTimeRec - sTimeRecBase) + ";";
-}
-
-void CBoard::RecSimafor(int aID) {
-  sRec += "s:" + std::to_string(aID) + ":" + std::to_string(sTimeRec - sTimeRecBase) + ";";
-}
-
-void CBoard::ShowDebugTurn() const { SLoger::LOG("Board Rec = " + sRec); }
+void CBoard::ShowDebugTurn() const { SLoger::LOG("Board Rec = " + iRecord.text()); }
 
 }  // namespace APPLICATION::GAME

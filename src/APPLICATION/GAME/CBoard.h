@@ -3,6 +3,7 @@
 // count of trains that have left against the level's total, the turn record, and the layers
 // its views draw into.
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "APPLICATION/GAME/CAutoPlay.h"
 #include "APPLICATION/GAME/CManagerPath.h"
 #include "APPLICATION/GAME/CPath.h"
+#include "APPLICATION/GAME/CTurnRecord.h"
 #include "APPLICATION/GAME/IBoardOwner.h"
 #include "SDK/CORE/SSprite.h"
 
@@ -27,18 +29,31 @@ class CBoard : public SDK::CORE::SSprite {
   static constexpr double DS = 6.25;
   static constexpr unsigned COLOR_PATH = 0x303030;
 
-  static inline std::string sRec;
-  static inline int sTimeRec = 0;
-  // Steps of lead-in of the board that reset the record last: turns are written on the
-  // player's clock (board steps less the lead-in), so a written record plays back at the
-  // steps where it was made.
-  static inline int sTimeRecBase = 0;
   static inline platform::Point OFFSET_HIT_TEST_POINT{0, 0};
   static inline bool FLAG_CALC_HIT_TEST_POINT = false;
 
-  // `aWithView` false builds the model only (level checking, benchmarks).
-  CBoard(std::shared_ptr<const DATA::CInfoLevel> aInfoLevel, IBoardOwner* aWndGame, bool aAutoPlay,
-         double aArtScale, std::string aResID, bool aWithView = true);
+  // Everything that decides how a board plays. A board reads no game-wide value while it
+  // plays: the game screen, the tutorial, the self-play and the level checker all fill one
+  // of these and build the board from it.
+  struct QSetup {
+    std::shared_ptr<const DATA::CInfoLevel> level;
+    int difficult = 0;  // 0 easy, 1 normal, 2 hard
+    DATA::CScreen screen;  // the screen shown, in design units
+    // Corners of that screen covered by a heads-up display; countdowns keep out of them.
+    std::vector<platform::Rect> mask;
+    IBoardOwner* owner = nullptr;
+    bool autoPlay = false;  // whether the level's own record may play by itself
+    // A record to play by itself in place of the level's (the checker's records).
+    std::optional<std::string> record;
+    int speed = 1;  // steps per tick while `record` plays
+    double artScale = 1;
+    std::string resID;
+    bool withView = true;  // false builds the model only (checking, benchmarks)
+  };
+  // The setup of a level on the screen it was built for.
+  static QSetup For(std::shared_ptr<const DATA::CInfoLevel> aLevel, int aDifficult);
+
+  explicit CBoard(QSetup aSetup);
   ~CBoard() override;
 
   void OnEnterFrame();
@@ -51,11 +66,6 @@ class CBoard : public SDK::CORE::SSprite {
   void ShowDebugTurn() const;
   // The level element as XML text, for the level editor overlay.
   const std::string& GetLevel() const { return iInfoLevel->GetXml(); }
-  // Plays `aRec` by itself from now on (the level checker's records for each difficulty).
-  void PlayRecord(const std::string& aRec, int aSpeed = 1);
-
-  static void RecFork(int aID);
-  static void RecSimafor(int aID);
 
   bool IsComplete() const { return flag_complete; }
   bool HasOwner() const { return iWndGame != nullptr; }
@@ -64,7 +74,9 @@ class CBoard : public SDK::CORE::SSprite {
   int GetTotalTrain() const { return iTotalTrain; }
   int GetNumTrain() const { return iNumTrain; }
   int GetLeadInSteps() const { return iLeadIn; }
-  int GetDifficult() const { return iDifficult; }
+  int GetDifficult() const { return iSetup.difficult; }
+  const DATA::CScreen& screen() const { return iSetup.screen; }
+  const CTurnRecord& record() const { return iRecord; }
   const CManagerPath& simulation() const { return *iManagerPath; }
   CManagerPath& simulation() { return *iManagerPath; }
   const DATA::CInfoLevel& level() const { return *iInfoLevel; }
@@ -80,14 +92,11 @@ class CBoard : public SDK::CORE::SSprite {
   void OnBang();
   void CancelFailed();
 
+  QSetup iSetup;
   std::shared_ptr<const DATA::CInfoLevel> iInfoLevel;
   IBoardOwner* iWndGame;
-  bool iAllowAutoPlay;
-  double iArtScale;
-  std::string iResID;
-  bool iWithView;
-  int iDifficult = 0;
   int iLeadIn = 0;
+  CTurnRecord iRecord;
 
   platform::SRef<SDK::CORE::SSprite> iLayerPath, iLayerTrain, iLayerArt, iLayerHit;
   std::vector<std::unique_ptr<CPath>> iLines;

@@ -37,8 +37,8 @@ double Scale() { return SApplication::SCALE > 0 ? SApplication::SCALE : 1; }
 struct Screen {
   double x, y, w, h;
 };
-Screen VisibleScreen() {
-  auto s = DATA::CScreen::Current();
+Screen VisibleScreen(const CBoard& aBoard) {
+  const auto& s = aBoard.screen();
   return {s.x, s.y, s.stageWidth, s.stageHeight};
 }
 
@@ -80,7 +80,7 @@ CBoardView::CBoardView(CBoard& aBoard, const SRef<SSprite>& aLayerPath, const SR
   iPuff = Centred("particle_smog");
   // Taps reach the board through its touch layer, so a control drawn above the board takes
   // its own taps and they never reach a semaphore beneath it.
-  const Screen s = VisibleScreen();
+  const Screen s = VisibleScreen(iBoard);
   auto area = MakeBitmap(platform::Bitmap::Make(1, 1, true, 0x00000000), "board.hit");
   if (area) {
     area->_x(-s.x);
@@ -213,7 +213,7 @@ void CBoardView::MakeForks() {
 
 void CBoardView::DrawTrack() {
   const double sc = Scale();
-  const Screen s = VisibleScreen();
+  const Screen s = VisibleScreen(iBoard);
   auto bmp = platform::Bitmap::Make(std::max(1, int(s.w * sc)), std::max(1, int(s.h * sc)), true, 0);
   if (!bmp) return;
   {
@@ -254,7 +254,7 @@ void CBoardView::InitArt(double aArtScale) {
   aArtScale = std::min(aArtScale, 1.0);
   if (!(aArtScale > 0)) return;
   const double sc = Scale();
-  const Screen s = VisibleScreen();
+  const Screen s = VisibleScreen(iBoard);
   const int mw = std::max(1, int(s.w)), mh = std::max(1, int(s.h));
   // Keep-out mask, one cell per design unit: true within 30 units of a sampled race point.
   std::vector<bool> mask(std::size_t(mw) * std::size_t(mh), false);

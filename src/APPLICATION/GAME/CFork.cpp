@@ -1,15 +1,15 @@
 #include "APPLICATION/GAME/CFork.h"
 
-#include "APPLICATION/GAME/CBoard.h"
 #include "APPLICATION/GAME/CGameSound.h"
 #include "APPLICATION/GAME/CManagerPath.h"
 #include "APPLICATION/GAME/CPath.h"
+#include "APPLICATION/GAME/CTurnRecord.h"
 #include "platform/Platform.h"
 
 namespace APPLICATION::GAME {
 
-CFork::CFork(const DATA::CInfoFork& aInfo, CManagerPath* aManager)
-    : iID(aInfo.id), iSyncID(aInfo.sync), iNameREC(sID_REC++), iManagerPath(aManager) {
+CFork::CFork(const DATA::CInfoFork& aInfo, CManagerPath* aManager, int aNameRec, CTurnRecord* aRecord)
+    : iID(aInfo.id), iSyncID(aInfo.sync), iNameREC(aNameRec), iManagerPath(aManager), iRecord(aRecord) {
   flag_multy_path = aInfo.lineCount > 1;
   for (const auto& br : aInfo.lines) {
     CPath* b = aManager->GetPathByID(br.begin);
@@ -43,7 +43,7 @@ void CFork::SwitchLine(int aLine) {
 void CFork::UserClick() {
   if (!IsFree()) return;
   if (!iListLine.empty()) SwitchLine((iCurLine + 1) % int(iListLine.size()));
-  CBoard::RecFork(iNameREC);
+  if (iRecord) iRecord->RecFork(iNameREC);
   CGameSound::Play("fork");
 }
 

@@ -13,13 +13,13 @@ namespace APPLICATION::GAME {
 
 class CManagerPath;
 class CPath;
+class CTurnRecord;
 
 class CFork : public std::enable_shared_from_this<CFork> {
  public:
   static constexpr double LENGTH_FORK = 100;
   static constexpr int TIME_WAIT_BUSY = 10;
   static constexpr double ALPHA_BUSY = 0.3;
-  static inline int sID_REC = 0;
 
   struct Branch {
     CPath* begin;
@@ -28,7 +28,8 @@ class CFork : public std::enable_shared_from_this<CFork> {
     int endPos;
   };
 
-  CFork(const DATA::CInfoFork& aInfo, CManagerPath* aManager);
+  // `aNameRec`: its creation index on its board; `aRecord`: the board's turn record.
+  CFork(const DATA::CInfoFork& aInfo, CManagerPath* aManager, int aNameRec = 0, CTurnRecord* aRecord = nullptr);
   ~CFork();
 
   void UserClick();
@@ -68,6 +69,7 @@ class CFork : public std::enable_shared_from_this<CFork> {
   std::string iID, iSyncID;
   int iNameREC;
   CManagerPath* iManagerPath;
+  CTurnRecord* iRecord;
   std::vector<Branch> iListLine;
   int iCurLine = 0;
   CPath* iStartPath = nullptr;

@@ -23,10 +23,11 @@ bool ClosesLoop(const CFork* master, const CFork* slave) {
 
 }  // namespace
 
-CManagerPath::CManagerPath(std::vector<std::unique_ptr<CPath>>& aLines, const DATA::CInfoLevel& aLevel)
+CManagerPath::CManagerPath(std::vector<std::unique_ptr<CPath>>& aLines, const DATA::CInfoLevel& aLevel,
+                           CTurnRecord* aRecord)
     : iListPath(aLines), iInfoLevel(aLevel) {
   for (const auto& info : aLevel.GetForks()) {
-    auto fork = std::make_shared<CFork>(info, this);
+    auto fork = std::make_shared<CFork>(info, this, int(iListFork.size()), aRecord);
     if (fork->GetStartPath()) fork->GetStartPath()->AddFork(fork.get());
     else SLoger::WARNING("CManagerPath -> fork " + std::to_string(fork->GetNameRec()) + " joins no lines");
     iListFork.push_back(std::move(fork));
@@ -168,7 +169,7 @@ void CManagerPath::Collide() {
 }
 
 void CManagerPath::AddTrain(CPath& aPath) {
-  auto t = std::make_unique<CTrain>(aPath.GetNumVagon(), this);
+  auto t = std::make_unique<CTrain>(aPath.GetNumVagon(), this, iNextTrainID++);
   t->iNumPath = aPath.iNumPath;
   t->iStartPath = aPath.iNumPath;
   t->iPos = 0;
@@ -225,6 +226,7 @@ void CManagerPath::Replay() {
   for (auto& p : iListPath) p->Replay();
   flag_bang = false;
   iReleased = 0;
+  iNextTrainID = 0;
 }
 
 void CManagerPath::Free() {

@@ -13,11 +13,15 @@
 
 namespace APPLICATION::GAME {
 
+class CTurnRecord;
+
 class CManagerPath {
  public:
   static constexpr double TAP_RADIUS = 70;
 
-  CManagerPath(std::vector<std::unique_ptr<CPath>>& aLines, const DATA::CInfoLevel& aLevel);
+  // Forks are numbered from 0 in the level's order and write their switches into `aRecord`.
+  CManagerPath(std::vector<std::unique_ptr<CPath>>& aLines, const DATA::CInfoLevel& aLevel,
+               CTurnRecord* aRecord = nullptr);
   ~CManagerPath();
   CManagerPath(const CManagerPath&) = delete;
   CManagerPath& operator=(const CManagerPath&) = delete;
@@ -61,6 +65,7 @@ class CManagerPath {
   bool flag_bang = false;
   bool iFreed = false;
   int iReleased = 0;
+  int iNextTrainID = 0;
   std::function<void()> iFuncBangTrain;
   std::function<void(int)> iFuncTrainToEndPath;
   std::function<void(double, double)> iFuncBangEffect;

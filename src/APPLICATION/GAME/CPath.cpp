@@ -19,7 +19,8 @@ int RoundHalfUp(double v) { return SMath::ToInt(std::floor(v + 0.5)); }
 
 }  // namespace
 
-CPath::CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel& aLevel, int aDifficult)
+CPath::CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel& aLevel, int aDifficult,
+             const DATA::CScreen* aScreen, const std::vector<platform::Rect>& aMask)
     : iRace(aInfo.race), iNumPath(aNumPath), iInfo(aInfo), iFPS(aLevel.iFPS), iDifficult(aDifficult) {
   double factor = 0;
   if (aLevel.iDiff) {
@@ -35,7 +36,7 @@ CPath::CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel&
   iDifficultMutator = factor;
   SLoger::LOG("CPath.AnaliseDifficulte, iDifficultMutator = " + std::to_string(factor));
   ReadSchedule();
-  const auto screen = DATA::CScreen::Current();
+  const DATA::CScreen& screen = aScreen ? *aScreen : aLevel.iScreen;
   const double left = -screen.x + 25, top = -screen.y + 20;
   const double right = -screen.x + screen.stageWidth - 25, bottom = -screen.y + screen.stageHeight - 20;
   int found = 0;
@@ -43,7 +44,7 @@ CPath::CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel&
   for (const auto& p : iRace) {
     if (!(p.x >= left && p.x < right && p.y >= top && p.y < bottom)) continue;
     bool masked = false;
-    for (const auto& r : MASK_RECTS) masked = masked || r.contains(p.x, p.y);
+    for (const auto& r : aMask) masked = masked || r.contains(p.x, p.y);
     if (masked || ++found < 3) continue;
     iCountdownPoint = {p.x, p.y};
     break;
@@ -70,11 +71,11 @@ void CPath::ReadSchedule() {
   iCurTime = int(iListTime.size()) - 1;
 }
 
-void CPath::InitSimafors(const std::vector<DATA::CInfoSimafor>& aList) {
+void CPath::InitSimafors(const std::vector<DATA::CInfoSimafor>& aList, int& aNextID, CTurnRecord* aRecord) {
   const int last = std::max(0, int(iRace.size()) - 1);
   for (auto info : aList) {
     info.n = std::clamp(info.n, 0, last);
-    iListSimafor.push_back(std::make_unique<CSimafor>(info));
+    iListSimafor.push_back(std::make_unique<CSimafor>(info, aNextID++, aRecord));
   }
 }
 

@@ -12,21 +12,22 @@ namespace APPLICATION::GAME {
 
 class CFork;
 class CVagon;
+class CTurnRecord;
 
 class CPath {
  public:
   static constexpr int NUM_VAGON_DEFAULT = 3;
-  // The corners of the screen that the game screen's heads-up display covers, in design
-  // units; countdowns stay out of them. Empty until the first game screen sets them.
-  static inline std::vector<platform::Rect> MASK_RECTS;
 
   struct QForkInfo {
     CFork* iFork;
     int iPoint;
   };
 
-  // `aDifficult` is the game's difficulty (0 easy, 1 normal, 2 hard).
-  CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel& aLevel, int aDifficult);
+  // `aDifficult` is the game's difficulty (0 easy, 1 normal, 2 hard); `aScreen` the screen the
+  // board shows (the level's own when null); `aMask` the corners of that screen that a heads-up
+  // display covers, in design units, which the countdown keeps out of.
+  CPath(const DATA::CInfoLine& aInfo, int aNumPath, const DATA::CInfoLevel& aLevel, int aDifficult,
+        const DATA::CScreen* aScreen = nullptr, const std::vector<platform::Rect>& aMask = {});
 
   const DATA::Race& iRace;
   int iNumPath;
@@ -39,7 +40,8 @@ class CPath {
   // None left hides the countdown.
   void iNumTrain(int v);
 
-  void InitSimafors(const std::vector<DATA::CInfoSimafor>& aList);
+  // Numbers the semaphores on from `aNextID`, which it advances; they write into `aRecord`.
+  void InitSimafors(const std::vector<DATA::CInfoSimafor>& aList, int& aNextID, CTurnRecord* aRecord = nullptr);
   void AddFork(CFork* aFork);
   CSimafor* IsCanSimafor(double aNow, double aNext) const;
   bool IsCanFork(double aNow, double aNext, CVagon& aCar) const;

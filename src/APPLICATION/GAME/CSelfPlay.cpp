@@ -1,7 +1,6 @@
 #include "APPLICATION/GAME/CSelfPlay.h"
 
 #include "APPLICATION/GAME/CBoard.h"
-#include "CGlobal.h"
 
 namespace APPLICATION::GAME {
 
@@ -23,11 +22,10 @@ bool Settled(const CBoard& board) {
 
 CSelfPlay::Result CSelfPlay::Play(std::shared_ptr<const DATA::CInfoLevel> aLevel, int aDifficult,
                                   const std::string* aRec, int aMaxSteps, const StepHook& aOnStep) {
-  const int keep = CGlobal::iDifficult;
-  CGlobal::iDifficult = aDifficult;
-  auto board = platform::Create<CBoard>(std::move(aLevel), nullptr, false, 1.0, "", false);
-  CGlobal::iDifficult = keep;
-  if (aRec) board->PlayRecord(*aRec);
+  CBoard::QSetup setup = CBoard::For(std::move(aLevel), aDifficult);
+  setup.withView = false;
+  if (aRec) setup.record = *aRec;
+  auto board = platform::Create<CBoard>(std::move(setup));
   Result r;
   r.total = board->GetTotalTrain();
   for (r.step = 1; r.step <= aMaxSteps; ++r.step) {
@@ -41,7 +39,7 @@ CSelfPlay::Result CSelfPlay::Play(std::shared_ptr<const DATA::CInfoLevel> aLevel
   r.crashed = board->IsBang();
   r.released = board->simulation().Released();
   r.arrived = board->GetNumTrain();
-  r.rec = CBoard::sRec;
+  r.rec = board->record().text();
   board->Free();
   return r;
 }

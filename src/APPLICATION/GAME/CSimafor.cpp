@@ -1,16 +1,17 @@
 #include "APPLICATION/GAME/CSimafor.h"
 
-#include "APPLICATION/GAME/CBoard.h"
 #include "APPLICATION/GAME/CGameSound.h"
+#include "APPLICATION/GAME/CTurnRecord.h"
 #include "SDK/MATH/SMath.h"
 
 namespace APPLICATION::GAME {
 
-CSimafor::CSimafor(const DATA::CInfoSimafor& aInfo) : iInfo(aInfo), iNameREC(sID_REC++) {}
+CSimafor::CSimafor(const DATA::CInfoSimafor& aInfo, int aNameRec, CTurnRecord* aRecord)
+    : iInfo(aInfo), iNameREC(aNameRec), iRecord(aRecord) {}
 
 void CSimafor::UserClick() {
   iColor = iColor == COLOR_GREEN ? COLOR_RED : COLOR_GREEN;
-  CBoard::RecSimafor(iNameREC);
+  if (iRecord) iRecord->RecSimafor(iNameREC);
   CGameSound::Play("simafor");
 }
 

@@ -5,12 +5,13 @@
 
 namespace APPLICATION::GAME {
 
+class CTurnRecord;
+
 class CSimafor {
  public:
   static constexpr int COLOR_GREEN = 0, COLOR_RED = 1;
-  static inline int sID_REC = 0;
-
-  explicit CSimafor(const DATA::CInfoSimafor& aInfo);
+  // `aNameRec`: its creation index on its board; `aRecord`: the board's turn record.
+  explicit CSimafor(const DATA::CInfoSimafor& aInfo, int aNameRec = 0, CTurnRecord* aRecord = nullptr);
 
   int GetColor() const { return iColor; }
   void UserClick();
@@ -30,6 +31,7 @@ class CSimafor {
   int iColor = COLOR_GREEN;
   DATA::CInfoSimafor iInfo;
   int iNameREC;
+  CTurnRecord* iRecord;
 };
 
 }  // namespace APPLICATION::GAME

@@ -11,9 +11,9 @@ namespace APPLICATION::GAME {
 using SDK::ANIMATORS::STransit;
 using SDK::ANIMATORS::STween;
 
-CTrain::CTrain(int aNumVagon, CManagerPath* aManager) : CVagon(aManager), iParticles(this) {
+CTrain::CTrain(int aNumVagon, CManagerPath* aManager, int aID) : CVagon(aManager), iParticles(this) {
   iLength = int((TRAIN_LENGTH + VAGON_STEP) / 1.25);
-  iID = sID++;
+  iID = aID;
   for (int k = 1; k <= aNumVagon; ++k) {
     auto v = std::make_unique<CVagon>(aManager);
     v->iDistance = 40 + 45.0 * (k - 1);

@@ -20,9 +20,8 @@ class CTrain : public CVagon {
   static constexpr double TRAIN_WIDTH = 15.625;
   static constexpr double VAGON_STEP = 6.25;
   static constexpr double SPEED = 0.6;
-  static inline int sID = 0;
-
-  CTrain(int aNumVagon, CManagerPath* aManager);
+  // `aID`: its creation index on its board.
+  CTrain(int aNumVagon, CManagerPath* aManager, int aID = 0);
 
   bool IsEngine() const override { return true; }
 

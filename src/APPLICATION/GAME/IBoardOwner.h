@@ -8,8 +8,8 @@ class IBoardOwner {
   virtual void ShowLeftTrain(int aArrived, int aTotal) = 0;
   virtual void LevelComplete() = 0;
   virtual void LevelFailed() = 0;
-  // Whether the level runs unpaused; taps are ignored otherwise.
-  virtual bool IsPlayGame() const = 0;
+  // Whether the level runs unpaused (the game screen's IsPlayGame); taps are ignored otherwise.
+  virtual bool TakesTaps() const = 0;
 };
 
 }  // namespace APPLICATION::GAME
