@@ -14,6 +14,7 @@ class CMainApp {
   // The global profile value that switches the rate prompt off for good.
   static inline const std::string PROP_RATE_NO_THANK = "rate_no_thank";
 
+  // Sets the language from the device's ("en" is the only one and the default).
   explicit CMainApp(GameApp* aApp);
   virtual ~CMainApp();
   CMainApp(const CMainApp&) = delete;
@@ -22,8 +23,10 @@ class CMainApp {
   // The controller; null before the entry class made it.
   static CMainApp* instance() { return sInstance; }
 
-  // The start-up sequence: profile store, statistics, high scores, games service, resource
-  // descriptor, stage listeners.
+  // Shows the native splash as soon as the entry object is on the native stage.
+  void WaitForStage();
+  // The start-up sequence: profile store, statistics, high scores, games service, fonts,
+  // sound, resource descriptor, stage listeners.
   virtual void InitApplication();
   // Sets the "music" and "sound" groups from the current profile (defaults without one).
   void updateVolume();
@@ -34,6 +37,8 @@ class CMainApp {
   virtual void OnActivate(platform::Event* aEvent);
   virtual void OnDeactivate(platform::Event* aEvent);
 
+  // The wall-clock date of the log lines.
+  static std::string DateText();
   static void ResetForTests() { sInstance = nullptr; }
 
  protected:
@@ -42,6 +47,8 @@ class CMainApp {
   virtual void InitRating();
   virtual void InitMouse() {}
   virtual void InitGameServices() {}
+  virtual void InitFonts();
+  virtual void InitSound();
   virtual void InitResource();
   virtual void StartGame();
   // Hands the store link of a package to the system; an empty package opens nothing.
@@ -50,5 +57,7 @@ class CMainApp {
   GameApp* iApp;
 
  private:
+  void ShowSplash();
   static CMainApp* sInstance;
+  bool iStarted = false;
 };

@@ -15,4 +15,7 @@ class CMainAppMobile : public CMainApp {
   void InitStatistic() override;
   void InitGameServices() override;
   void StartGame() override;
+
+ private:
+  void SendStartEvent();
 };

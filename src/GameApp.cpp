@@ -1,12 +1,15 @@
 #include "GameApp.h"
 
+// The shell's constructor only stores its arguments; its work starts in Construct, so the
+// controller made here exists before any of it.
+GameApp::GameApp() : SApplicationMobile(800, 600, 800, 600, true) { iMainApp = std::make_unique<CMainAppMobile>(this); }
+
+void GameApp::Construct() {
+  SApplicationMobile::Construct();
+  iMainApp->WaitForStage();
+}
+
 void GameApp::InitApplication() {
   SApplicationMobile::InitApplication();
-  // The design area; the screen outside it stays black where the screen ratio differs.
-  auto tint = platform::Bitmap::Make(8, 8, false, 0xFF1E3A2F);
-  auto tex = std::make_shared<SDK::CORE::STexture>(platform::gpu::Texture::FromBitmap(tint), tint, "");
-  auto field = platform::Create<SDK::CORE::SBitmap>(tex, "app.field");
-  field->_width(WIDTH);
-  field->_height(HEIGHT);
-  layerBackground()->addChild(field);
+  iMainApp->InitApplication();
 }

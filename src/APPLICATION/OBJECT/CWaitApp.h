@@ -3,6 +3,7 @@
 // window, closes on its next frame step, opens on the step after and hides at the first step
 // after the new window's Init.
 #include "SDK/CORE/IDisplay.h"
+#include "SDK/CORE/SBitmap.h"
 #include "SDK/CORE/SSprite.h"
 #include "platform/Object.h"
 
@@ -21,6 +22,9 @@ class CWaitApp : public SDK::CORE::SSprite, public SDK::CORE::IAnimate {
   static constexpr int STATE_OPEN = 2;
   static constexpr int STATE_INIT = 3;
   static constexpr int TIME_MIN = 50;  // ms: the default delay before the new window's Init
+  static constexpr int DS = 12;        // capsules of the spinner
+  static constexpr double DR = 30;     // degrees per spinner turn
+  static constexpr int SPEED = 50;     // ms between spinner turns
 
   // The overlay, made on the first call (after the asset set has loaded).
   static CWaitApp& instance();
@@ -32,6 +36,8 @@ class CWaitApp : public SDK::CORE::SSprite, public SDK::CORE::IAnimate {
   void OnEnterFrame() override;
   int state() const { return iState; }
   bool shown() const { return iIsVisible; }
+  const platform::SRef<SDK::CORE::SBitmap>& background() const { return iBackground; }
+  const platform::SRef<SDK::CORE::SSprite>& spinner() const { return iLoader; }
 
   static void ResetForTests();
 
@@ -41,6 +47,15 @@ class CWaitApp : public SDK::CORE::SSprite, public SDK::CORE::IAnimate {
   void Hide();
 
   static platform::SRef<CWaitApp> sInstance;
+
+ protected:
+  void Construct() override;
+
+ private:
+  void MakeSpinner();
+  platform::SRef<SDK::CORE::SBitmap> iBackground;
+  platform::SRef<SDK::CORE::SSprite> iLoader;
+  int iTimeRender = 0;
 
   bool iIsVisible = false;
   // Held weakly: a window released behind the overlay's back counts as done.

@@ -12,12 +12,21 @@ namespace SDK::API {
 
 platform::SRef<SStatistic> SStatistic::sInstance;
 
+namespace {
+std::function<void(const std::string&)>& Sink() {
+  static std::function<void(const std::string&)> sink;
+  return sink;
+}
+}  // namespace
+
+void SStatistic::SetSinkForTests(std::function<void(const std::string&)> aSink) { Sink() = std::move(aSink); }
+
 void SStatistic::Initialize(const std::string& aID, bool aEnable) {
   if (!sInstance) sInstance = platform::Create<SStatistic>(aID, aEnable);
 }
 
 SStatistic::SStatistic(std::string aID, bool aEnable)
-    : iGameID(std::move(aID)), iEnabled(aEnable), iBase(SSettings::Get(SSettings::STATISTICS_URL)) {
+    : iGameID(std::move(aID)), iSwitchedOn(aEnable), iEnabled(aEnable), iBase(SSettings::Get(SSettings::STATISTICS_URL)) {
   if (iEnabled && iBase.empty()) {
     SLoger::WARNING("SStatistic -> no server address in the settings: nothing is sent", false);
     iEnabled = false;
@@ -29,15 +38,18 @@ std::string SStatistic::Address(const std::string& aPath) const {
 }
 
 void SStatistic::SendParts(const std::vector<std::string>& aParts) {
-  if (!iEnabled || aParts.empty()) return;
+  if (!iSwitchedOn || aParts.empty()) return;
   std::string value;
   for (size_t i = 0; i < aParts.size(); ++i) value += (i ? ";" : "") + aParts[i];
+  if (Sink()) Sink()(value);
+  if (!iEnabled) return;
   const std::string address = Address(PATH_EVENT);
   SLoger::LOG("SStatistic -> Send -> " + address + ", value = " + value);
   Post(address, value);
 }
 
 void SStatistic::LevelEnd(int aLevelID, bool aResult) {
+  if (iSwitchedOn && Sink()) Sink()("level " + std::to_string(aLevelID) + (aResult ? ":1" : ":0"));
   if (!iEnabled) return;
   const std::string address = Address(PATH_LEVEL);
   SLoger::LOG("SStatistic -> LevelEnd -> " + address);

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -22,6 +23,8 @@ class SStatistic : public platform::Object {
   // Makes the one client; later calls do nothing.
   static void Initialize(const std::string& aID, bool aEnable);
   static void ResetForTests() { sInstance.reset(); }
+  // Hears the value of every event a client switched on sends, with or without a server.
+  static void SetSinkForTests(std::function<void(const std::string&)> aSink);
 
   // The server's base address comes from the settings; without one nothing is sent.
   SStatistic(std::string aID, bool aEnable);
@@ -51,6 +54,7 @@ class SStatistic : public platform::Object {
   void OnReply(const QHttpReply& r);
 
   std::string iGameID;
+  bool iSwitchedOn;
   bool iEnabled;
   std::string iBase;
 };

@@ -4,7 +4,6 @@
 
 #include "SDK/CORE/SWindow.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/LOADER/SAtlasGenerate.h"
 #include "SDK/LOADER/SLoaderAssets.h"
 #include "SDK/LOADER/SLoaderResource.h"
 #include "SDK/LOADER/SResource.h"
@@ -35,7 +34,6 @@ SManagerResource::AtlasCachePass& SManagerResource::StartupAtlasPass() {
 
 void SManagerResource::Initialize(const std::string& aPath, const std::function<void()>& aFuncComplete,
                                   bool aNeedCreateAtlas) {
-  if (!StartupAtlasPass()) SAtlasGenerate::Install();
   auto finish = [this, aFuncComplete, aNeedCreateAtlas](bool ok) {
     if (ok) {
       iResourceXML = iConfigLoader->GetXMLFile();

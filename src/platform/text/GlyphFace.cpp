@@ -41,8 +41,12 @@ Library& Lib() {
 
 std::string FindFontsFolder() {
   namespace fs = std::filesystem;
-  std::vector<fs::path> tries{"data/fonts"};
+  // Beside the executable first: the working directory may be anywhere.
+  std::vector<fs::path> tries;
+  std::error_code exeError;
+  if (auto exe = fs::read_symlink("/proc/self/exe", exeError); !exeError) tries.push_back(exe.parent_path() / "data/fonts");
   if (const char* src = std::getenv("TOLVARAN_SOURCE_DIR")) tries.emplace_back(fs::path(src) / "data/fonts");
+  tries.emplace_back("data/fonts");
   for (const auto& p : tries) {
     std::error_code ec;
     if (fs::is_directory(p, ec)) return p.string();
