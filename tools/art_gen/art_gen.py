@@ -485,14 +485,16 @@ def plain(entry):
 
 
 def slider_mask(entry):
-    """Shows the menu background beside the level sheet and hides it over the sheet."""
+    """Shows the menu background beside the level sheet and hides it over the sheet. The fades
+    lie inside [x0, x1], so that the neighbouring sheet's tiles, which begin just past x1 on a
+    4:3 screen, are covered whole."""
     w, h = entry['w'], entry['h']
     x0, x1, f = entry['x0'], entry['x1'], 12
     defs = ('<linearGradient id="l" x1="0" x2="1"><stop offset="0" stop-color="#fff"/><stop offset="1" stop-color="#000"/></linearGradient>'
             '<linearGradient id="r" x1="0" x2="1"><stop offset="0" stop-color="#000"/><stop offset="1" stop-color="#fff"/></linearGradient>')
     body = ('<rect width="%s" height="%s" fill="#fff"/><rect x="%s" width="%s" height="%s" fill="#000"/>'
             '<rect x="%s" width="%s" height="%s" fill="url(#l)"/><rect x="%s" width="%s" height="%s" fill="url(#r)"/>'
-            % (w, h, x0, x1 - x0, h, x0 - f, f, h, x1, f, h))
+            % (w, h, x0 + f, x1 - x0 - 2 * f, h, x0, f, h, x1 - f, f, h))
     return {entry['id']: svg(w, h, body, defs)}
 
 

@@ -80,7 +80,19 @@ void CWndOptions::Init() {
       {"+", STextField::ALIGN_LEFT, 30, 628, 304},
   };
   for (const auto& l : labels) {
-    auto field = platform::Create<STextField>(CGlobal::FONT, 55, CGlobal::COLOR_GLOW, l.align, l.width);
+    // The words shrink to 0.8 of their box when they are wider: the packaged face is broad,
+    // and the panel's frame begins inside the box.
+    // A shrunk word stays centred on the line of its full size.
+    const bool word = l.width > 30;
+    double line = 0;
+    if (word) {
+      auto probe = platform::Create<STextField>(CGlobal::FONT, 55, CGlobal::COLOR_GLOW, l.align, l.width);
+      probe->_text(l.text);
+      line = probe->_height();
+      probe->Free();
+    }
+    auto field = platform::Create<STextField>(CGlobal::FONT, 55, CGlobal::COLOR_GLOW, l.align, l.width,
+                                              STextField::TYPE_DYNAMIC, line, word, 0.8);
     field->_text(l.text);
     field->_x(l.x);
     field->_y(l.y);

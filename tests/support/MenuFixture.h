@@ -32,7 +32,6 @@
 #include "SDK/TEXT/SStrings.h"
 #include "ShellFixture.h"
 #include "TempFolder.h"
-#include "platform/classic/Node.h"
 
 namespace menu_test {
 
@@ -191,12 +190,10 @@ class MenuTest : public testing_support::ShellTest {
     auto p = Pixel(x, y);
     fp->TouchMove(p.x, p.y);
   }
-  // The platform raises the stage's mouse-up when the button goes up, the touch end after it.
+  // The platform raises the stage's mouse-up from the touch end, just before the touch.
   void Release(double x, double y) {
     auto p = Pixel(x, y);
     fp->TouchEnd(p.x, p.y);
-    platform::classic::MouseEvent up(platform::classic::NativeStage::MOUSE_UP, p.x, p.y);
-    fp->stage().dispatchEvent(up);
     fp->ProcessTouches();
   }
 
