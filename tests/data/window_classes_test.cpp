@@ -90,7 +90,7 @@ TEST_F(WindowByClass, TheMainMenuOpensWithItsAtlasFontsButtonsAndTextFields) {
     fields += dynamic_cast<SDK::TEXT::STextField*>(child) != nullptr;
   }
   EXPECT_EQ(images, 2);  // the backdrop and the title
-  EXPECT_EQ(buttons, 6);
+  EXPECT_EQ(buttons, 7);  // the layout's six and the rate button the menu adds to it
   EXPECT_EQ(fields, 2);
   // The menu's images come from its atlas pages in memory; the first set made the four fonts.
   EXPECT_TRUE(SResource::instance()->IsExistLibrary(menu->_resID(), true));

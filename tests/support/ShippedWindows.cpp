@@ -36,8 +36,15 @@ void ShippedWindows::StartShipped(int stageW, int stageH) {
   bool started = false;
   SDK::LOADER::SResource::instance()->SetResourceXML("config/resource.xml", [&] { started = true; });
   ASSERT_TRUE(started);
-  Open<APPLICATION::WINDOW::CWndAssets1>();
-  Open<APPLICATION::WINDOW::CWndAssets2>();
+  // The two asset windows' sets, loaded by id: the windows themselves would start the loading
+  // screen, which goes on to the main menu and closes every window on its way.
+  for (const auto* c : {&APPLICATION::WINDOW::CWndAssets1::StaticClass(), &APPLICATION::WINDOW::CWndAssets2::StaticClass()}) {
+    bool done = false, failed = false;
+    SDK::LOADER::SResource::instance()->LoadResourceByID(c->QualifiedName(), [&] { done = true; }, [&] { failed = true; },
+                                                         nullptr);
+    for (int i = 0; i < 600 && !done && !failed; ++i) fp->Frame(16);
+    ASSERT_TRUE(done) << c->QualifiedName();
+  }
 }
 
 platform::SRef<SDK::CORE::SWindow> ShippedWindows::OpenClass(const platform::ClassInfo& c, platform::SParams aP,
