@@ -19,7 +19,7 @@
 #include "platform/Xml.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
-#include "textureAtlas/DynamicAtlas.h"
+#include "SDK/TEXT/DynamicAtlas.h"
 
 namespace {
 

@@ -43,6 +43,10 @@ class FakePlatform : public Platform {
   int maxTextureSide = 4096;
   int MaxTextureSide() const override { return maxTextureSide; }
 
+  // The storage folder the system would give.
+  std::string storageFolder;
+  std::string UserStorageFolder(const std::string&) const override { return storageFolder; }
+
   std::string clipboard;
   bool SetClipboardText(const std::string& text) override {
     clipboard = text;

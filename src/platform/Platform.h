@@ -124,6 +124,13 @@ class Platform {
   // A garbage-collection request; memory here goes when the last reference does.
   virtual void RequestGarbageCollection() {}
 
+  // The per-user folder for the application's private files, without a trailing slash; empty
+  // when the system offers none.
+  virtual std::string UserStorageFolder(const std::string& app) const {
+    (void)app;
+    return {};
+  }
+
   // The system clipboard, as plain text; false when it could not be set.
   virtual bool SetClipboardText(const std::string& text) { (void)text; return false; }
   virtual std::string GetClipboardText() const { return {}; }

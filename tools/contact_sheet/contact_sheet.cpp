@@ -29,7 +29,7 @@
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SRootLayer.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/DISPLAY/CairoCanvas.h"
+#include "platform/classic/CairoCanvas.h"
 #include "SDK/DISPLAY/SScaleUtil.h"
 #include "SDK/LOADER/SAssetLibrary.h"
 #include "SDK/LOADER/SResource.h"
@@ -167,10 +167,9 @@ int Sheet(const std::string& data, const std::string& out) {
     cairo_rectangle(cr, p.x, p.y, cell.w, cell.h);
     SetColor(cr, 0xFFFFFF, 0.15);
     cairo_fill(cr);
-    cairo_surface_t* src = SDK::DISPLAY::CairoCanvas::Source(*cell.pixels);
-    cairo_set_source_surface(cr, src, p.x - cell.corner.x, p.y - cell.corner.y);
+    const auto src = platform::classic::Source(*cell.pixels);
+    cairo_set_source_surface(cr, src.get(), p.x - cell.corner.x, p.y - cell.corner.y);
     cairo_paint(cr);
-    cairo_surface_destroy(src);
     SetColor(cr, 0x1C1008);
     cairo_move_to(cr, p.x, p.y + cell.h + 13);
     cairo_show_text(cr, cell.id.c_str());
@@ -349,7 +348,7 @@ bool TutorialShot(const std::string& data, const std::string& out, int w, int h)
   const double S = SApplication::SCALE, t = 5 * S;
   auto frame = platform::Bitmap::Make(int(225 * S), int(167 * S), true, 0);
   {
-    SDK::DISPLAY::CairoCanvas c(*frame);
+    platform::classic::CairoCanvas c(*frame);
     cairo_set_line_width(c.cr, t);
     SetColor(c.cr, 0x3B2616);
     cairo_rectangle(c.cr, t / 2, t / 2, 225 * S - t, 167 * S - t);

@@ -14,7 +14,7 @@
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SEventName.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/DISPLAY/CairoCanvas.h"
+#include "platform/classic/CairoCanvas.h"
 #include "SDK/LOADER/SResource.h"
 #include "SDK/MATH/SMath.h"
 #include "platform/gpu/Texture.h"
@@ -178,7 +178,7 @@ void CBoardView::MakeForks() {
         const double pad = 3 * sc;
         auto bmp = platform::Bitmap::Make(int(std::ceil(maxX - minX + 2 * pad)), int(std::ceil(maxY - minY + 2 * pad)), true, 0);
         if (bmp) {
-          SDK::DISPLAY::CairoCanvas c(*bmp);
+          platform::classic::CairoCanvas c(*bmp);
           cairo_set_line_width(c.cr, 3 * sc);
           cairo_set_source_rgb(c.cr, 1, 1, 1);
           for (auto& rail : rails) {
@@ -217,7 +217,7 @@ void CBoardView::DrawTrack() {
   auto bmp = platform::Bitmap::Make(std::max(1, int(s.w * sc)), std::max(1, int(s.h * sc)), true, 0);
   if (!bmp) return;
   {
-    SDK::DISPLAY::CairoCanvas c(*bmp);
+    platform::classic::CairoCanvas c(*bmp);
     cairo_translate(c.cr, s.x * sc, s.y * sc);
     cairo_scale(c.cr, sc, sc);
     cairo_set_line_width(c.cr, 2);
@@ -288,7 +288,7 @@ void CBoardView::InitArt(double aArtScale) {
   if (!bmp) return;
   int placed = 0;
   {
-    SDK::DISPLAY::CairoCanvas c(*bmp);
+    platform::classic::CairoCanvas c(*bmp);
     for (auto& set : sets) {
       struct Art {
         SRef<platform::Bitmap> bmp;
@@ -309,16 +309,15 @@ void CBoardView::InitArt(double aArtScale) {
         const double alpha = SMath::randNum(set.alphaMin, set.alphaMax);
         const double k = SMath::RectInBorder(art.w, art.h, 2 * set.size, 2 * set.size) * SMath::randNum(0.5, 1);
         const double rot = SMath::randNum(0, 360);
-        cairo_surface_t* src = SDK::DISPLAY::CairoCanvas::Source(*art.bmp);
+        const auto src = platform::classic::Source(*art.bmp);
         cairo_save(c.cr);
         cairo_translate(c.cr, rx * sc, ry * sc);
         cairo_rotate(c.cr, rot * SMath::deg);
         const double px = k * sc * art.w / art.bmp->width();
         cairo_scale(c.cr, px, px);
-        cairo_set_source_surface(c.cr, src, -art.bmp->width() / 2.0, -art.bmp->height() / 2.0);
+        cairo_set_source_surface(c.cr, src.get(), -art.bmp->width() / 2.0, -art.bmp->height() / 2.0);
         cairo_paint_with_alpha(c.cr, alpha);
         cairo_restore(c.cr);
-        cairo_surface_destroy(src);
         ++placed;
       }
     }

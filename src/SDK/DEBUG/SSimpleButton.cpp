@@ -1,6 +1,6 @@
 #include "SDK/DEBUG/SSimpleButton.h"
 
-#include <cairo.h>
+#include "platform/classic/CairoCanvas.h"
 
 #include "SDK/CORE/SApplication.h"
 #include "SDK/DEBUG/SSimpleTextField.h"
@@ -27,12 +27,9 @@ class Picture : public platform::classic::Node {
  public:
   explicit Picture(platform::SRef<platform::Bitmap> b) : bmp(std::move(b)) {}
   void draw(cairo_t* cr) override {
-    cairo_surface_t* s = cairo_image_surface_create_for_data(reinterpret_cast<unsigned char*>(bmp->data()),
-                                                             CAIRO_FORMAT_ARGB32, bmp->width(), bmp->height(),
-                                                             bmp->width() * 4);
-    cairo_set_source_surface(cr, s, 0, 0);
+    const auto s = platform::classic::Source(*bmp);
+    cairo_set_source_surface(cr, s.get(), 0, 0);
     cairo_paint(cr);
-    cairo_surface_destroy(s);
   }
   platform::SRef<platform::Bitmap> bmp;
 };

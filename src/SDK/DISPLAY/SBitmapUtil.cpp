@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/DISPLAY/CairoCanvas.h"
+#include "platform/classic/CairoCanvas.h"
 
 namespace SDK::DISPLAY {
 
 using platform::Bitmap;
+using platform::classic::CairoCanvas;
 using platform::SRef;
 
 SRef<Bitmap> SBitmapUtil::applyMask(const Bitmap& aSrc, const Bitmap& aMask, bool aInv) {
@@ -40,13 +41,10 @@ SRef<Bitmap> SBitmapUtil::applyMask(const Bitmap& aSrc, const Bitmap& aMask, boo
 
 platform::Rect SBitmapUtil::BoundsOf(platform::classic::Node& img) {
   if (auto* b = dynamic_cast<IBounds*>(&img)) return b->bounds();
-  cairo_surface_t* rec = cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr);
-  cairo_t* cr = cairo_create(rec);
-  img.draw(cr);
-  cairo_destroy(cr);
+  platform::classic::CairoSurfacePtr rec(cairo_recording_surface_create(CAIRO_CONTENT_COLOR_ALPHA, nullptr));
+  img.draw(platform::classic::CairoPtr(cairo_create(rec.get())).get());
   double x = 0, y = 0, w = 0, h = 0;
-  cairo_recording_surface_ink_extents(rec, &x, &y, &w, &h);
-  cairo_surface_destroy(rec);
+  cairo_recording_surface_ink_extents(rec.get(), &x, &y, &w, &h);
   return {x, y, w, h};
 }
 
@@ -104,16 +102,15 @@ SRef<Bitmap> SBitmapUtil::ScaleBitmapData(const Bitmap& src, double aScale, bool
   double kx = aRounded ? double(w) / src.width() : aScale;
   double ky = aRounded ? double(h) / src.height() : aScale;
   CairoCanvas canvas(*out);
-  cairo_surface_t* s = CairoCanvas::Source(src);
+  const auto s = platform::classic::Source(src);
   cairo_scale(canvas.cr, kx, ky);
-  cairo_set_source_surface(canvas.cr, s, 0, 0);
+  cairo_set_source_surface(canvas.cr, s.get(), 0, 0);
   cairo_pattern_t* pat = cairo_get_source(canvas.cr);
   cairo_pattern_set_filter(pat, aSmoothing ? CAIRO_FILTER_BEST : CAIRO_FILTER_NEAREST);
   // Padding keeps the edge pixels opaque; the rectangle keeps the picture to its own area.
   cairo_pattern_set_extend(pat, CAIRO_EXTEND_PAD);
   cairo_rectangle(canvas.cr, 0, 0, src.width(), src.height());
   cairo_fill(canvas.cr);
-  cairo_surface_destroy(s);
   return out;
 }
 

@@ -9,11 +9,12 @@
 #include <vector>
 
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/DISPLAY/CairoCanvas.h"
+#include "platform/classic/CairoCanvas.h"
 
 namespace SDK::DISPLAY {
 
 using DEBUG::SLoger;
+using platform::classic::CairoCanvas;
 
 struct SVectorArt::Handle {
   RsvgHandle* h = nullptr;

@@ -13,7 +13,7 @@
 
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/LOADER/SPackagedFiles.h"
-#include "platform/Folders.h"
+#include "platform/Platform.h"
 
 namespace fs = std::filesystem;
 using SDK::DEBUG::SLoger;
@@ -38,7 +38,8 @@ std::string StripSlash(std::string p) {
 std::string PlatformAppFolder() { return StripSlash(SDK::LOADER::SPackagedFiles::AppFolder()); }
 
 std::string PlatformStorageFolder() {
-  std::string s = platform::UserStorageFolder("Tolvaran");
+  auto* system = platform::Platform::Current();
+  std::string s = system ? system->UserStorageFolder("Tolvaran") : std::string();
   if (!s.empty()) return s;
   return StripSlash(Env("HOME")) + "/.local/share/Tolvaran";
 }

@@ -29,7 +29,7 @@
 #include "platform/AudioDevice.h"
 #include "platform/Platform.h"
 #include "platform/gpu/TextureAtlas.h"
-#include "textureAtlas/DynamicAtlas.h"
+#include "SDK/TEXT/DynamicAtlas.h"
 
 namespace SDK::LOADER {
 
@@ -66,7 +66,7 @@ std::string Lower(std::string s) {
 // blur and shadow distance: each stays within a normal page side, whatever the renderer
 // allows, so a descriptor cannot make the generator allocate more than a page per glyph.
 bool FontSizesUsable(const pugi::xml_node& aItem, int aFontSize) {
-  const double page = textureAtlas::DynamicAtlas::BASE_PAGE_SIDE, scale = SApplication::SCALE;
+  const double page = SDK::TEXT::DynamicAtlas::BASE_PAGE_SIDE, scale = SApplication::SCALE;
   const double px = std::floor(aFontSize * scale + 0.5);
   if (!(px >= 1 && px <= page)) return false;
   auto within = [](const pugi::xml_node& f, const char* name, double max) {

@@ -39,7 +39,7 @@ void QFont::AddFont(const platform::SRef<platform::Bitmap>& aPic, const platform
     if (v) size = int(*v);
   }
   std::string name = RegisterFont(_name, size, false, "");
-  SFontManager::instance().RegisterBitmapFont(textureAtlas::DynamicInfo(aPic, aXML, name), this);
+  SFontManager::instance().RegisterBitmapFont(DynamicInfo(aPic, aXML, name), this);
   SLoger::LOG("SFontManager::QFont -> add font [" + name + "]");
 }
 

@@ -9,15 +9,13 @@
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/gpu/TextureAtlas.h"
 #include "platform/text/GlyphFace.h"
-#include "textureAtlas/DynamicAtlas.h"
+#include "SDK/TEXT/DynamicAtlas.h"
 
 namespace SDK::TEXT {
 
 using DEBUG::SLoger;
 using platform::SRef;
 using platform::gpu::BitmapFont;
-using textureAtlas::DynamicAtlas;
-using textureAtlas::DynamicInfo;
 
 std::string SFontManager::FONT_GPU_DEFAULT = "Verdana";
 std::unique_ptr<SFontManager> SFontManager::sInstance;
@@ -95,14 +93,14 @@ SRef<BitmapFont> SFontManager::PlainFont(int aPixelSize, bool aBold) {
   return font;
 }
 
-std::optional<textureAtlas::FilterList> SFontManager::GetFilters(const pugi::xml_node& aNodeInfo) {
+std::optional<FilterList> SFontManager::GetFilters(const pugi::xml_node& aNodeInfo) {
   if (!aNodeInfo || !aNodeInfo.child("filter")) return std::nullopt;
   const double scale = CORE::SApplication::SCALE;
-  textureAtlas::FilterList list;
+  FilterList list;
   for (auto f : aNodeInfo.children("filter")) {
     std::string type = f.attribute("type").value();
     if (type == "glow") {
-      textureAtlas::GlowFilter g;
+      GlowFilter g;
       g.color = ColorAttr(f, 0xFF0000);
       g.alpha = Attr(f, "alpha").value_or(1);
       g.blurX = Attr(f, "blurX").value_or(6);
@@ -113,7 +111,7 @@ std::optional<textureAtlas::FilterList> SFontManager::GetFilters(const pugi::xml
       g.knockout = FlagAttr(f, "knockout");
       list.push_back(g);
     } else if (type == "shadow") {
-      textureAtlas::DropShadowFilter s;
+      DropShadowFilter s;
       s.color = ColorAttr(f, 0x000000);
       s.alpha = Attr(f, "alpha").value_or(1);
       s.blurX = Attr(f, "blurX").value_or(4);

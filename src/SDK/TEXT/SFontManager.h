@@ -13,8 +13,8 @@
 
 #include "SDK/TEXT/QFont.h"
 #include "platform/classic/TextField.h"
-#include "textureAtlas/BitmapFilters.h"
-#include "textureAtlas/DynamicInfo.h"
+#include "SDK/TEXT/BitmapFilters.h"
+#include "SDK/TEXT/DynamicInfo.h"
 
 namespace SDK::TEXT {
 
@@ -25,7 +25,7 @@ class SFontManager {
   static void ResetForTests();
 
   // The filters of a font item's `filter` children; empty when there are none.
-  static std::optional<textureAtlas::FilterList> GetFilters(const pugi::xml_node& aNodeInfo);
+  static std::optional<FilterList> GetFilters(const pugi::xml_node& aNodeInfo);
 
   void AddFonts(const std::string& aName, const platform::SRef<platform::Bitmap>& aPic, const platform::XmlDoc& aXML);
   void GenerateFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize, bool bold,
@@ -40,7 +40,7 @@ class SFontManager {
                                  const std::optional<std::string>& marginsX = std::nullopt);
   std::string GetFontName(const std::string& aNameID, int aSize, bool aBold);
   platform::SRef<platform::gpu::BitmapFont> GetBitmapFont(const std::string& aNameID, int aSize, bool aBold);
-  void RegisterBitmapFont(const textureAtlas::DynamicInfo& aDynamicInfo, QFont* aFont);
+  void RegisterBitmapFont(const DynamicInfo& aDynamicInfo, QFont* aFont);
   void UnionBitmapFonts();
 
   // The margin a table such as "15:-5;30:-4.7" gives at a pixel size; empty when no pair is usable.
@@ -71,7 +71,7 @@ class SFontManager {
   std::map<std::string, std::unique_ptr<QFont>> iFontsAtlas;
   std::set<std::string> iFontsGenerate;
   std::set<std::string> iError;
-  std::vector<textureAtlas::DynamicInfo> iListUnionDynamicInfo;
+  std::vector<DynamicInfo> iListUnionDynamicInfo;
   std::vector<QFont*> iListUnionQFont;
   std::map<std::pair<int, bool>, platform::SRef<platform::gpu::BitmapFont>> iPlain;
 };

@@ -1,6 +1,6 @@
 #include "platform/classic/TextField.h"
 
-#include <cairo.h>
+#include "platform/classic/CairoCanvas.h"
 
 #include <algorithm>
 #include <cmath>
@@ -208,10 +208,8 @@ void TextField::draw(cairo_t* cr) {
       std::vector<unsigned char> mask(size_t(stride) * gl.height);
       for (int y = 0; y < gl.height; ++y)
         std::copy_n(gl.coverage.data() + size_t(y) * gl.width, gl.width, mask.data() + size_t(y) * stride);
-      cairo_surface_t* s =
-          cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, gl.width, gl.height, stride);
-      cairo_mask_surface(cr, s, std::round(x) + gl.left, std::round(base) - gl.top);
-      cairo_surface_destroy(s);
+      CairoSurfacePtr s(cairo_image_surface_create_for_data(mask.data(), CAIRO_FORMAT_A8, gl.width, gl.height, stride));
+      cairo_mask_surface(cr, s.get(), std::round(x) + gl.left, std::round(base) - gl.top);
     }
     x += gl.advance;
     if (int(i) + 1 == iCaret) caretX = x;

@@ -1,21 +1,18 @@
 #include "platform/classic/TextView.h"
 
-#include <cairo.h>
-
 #include <algorithm>
 #include <cmath>
+
+#include "platform/classic/CairoCanvas.h"
 
 namespace platform::classic {
 
 namespace {
 // Measures with a scratch context; the toy font API finds faces through fontconfig.
 struct Measure {
-  cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1);
-  cairo_t* cr = cairo_create(s);
-  ~Measure() {
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-  }
+  CairoSurfacePtr surface{cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 1, 1)};
+  CairoPtr context{cairo_create(surface.get())};
+  cairo_t* cr = context.get();
 };
 
 void SelectFont(cairo_t* cr, const TextView::Format& f, bool embedded) {

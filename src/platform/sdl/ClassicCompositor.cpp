@@ -33,7 +33,7 @@ void ClassicCompositor::draw(Platform& platform) {
       SDL_SetTextureBlendMode(iTexture.get(), iRenderer.blendMode());
     }
     {
-      CairoPtr cr(cairo_create(iSurface.get()));
+      classic::CairoPtr cr(cairo_create(iSurface.get()));
       cairo_set_operator(cr.get(), CAIRO_OPERATOR_CLEAR);
       cairo_paint(cr.get());
       cairo_set_operator(cr.get(), CAIRO_OPERATOR_OVER);

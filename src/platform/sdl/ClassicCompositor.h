@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/Platform.h"
+#include "platform/classic/CairoCanvas.h"
 #include "platform/sdl/Handles.h"
 #include "platform/sdl/Renderer.h"
 
@@ -25,7 +26,7 @@ class ClassicCompositor {
   void drop();
 
   Renderer& iRenderer;
-  CairoSurfacePtr iSurface;
+  classic::CairoSurfacePtr iSurface;
   TexturePtr iTexture;
   std::vector<uint32_t> iStraight;
   bool iEmpty = true;

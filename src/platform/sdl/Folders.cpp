@@ -1,10 +1,10 @@
-#include "platform/Folders.h"
+#include "platform/sdl/Folders.h"
 
 #include <SDL.h>
 
 #include <memory>
 
-namespace platform {
+namespace platform::sdl {
 
 std::string UserStorageFolder(const std::string& aApp) {
   std::unique_ptr<char, decltype(&SDL_free)> p(SDL_GetPrefPath("", aApp.c_str()), &SDL_free);
@@ -14,4 +14,4 @@ std::string UserStorageFolder(const std::string& aApp) {
   return s;
 }
 
-}  // namespace platform
+}  // namespace platform::sdl

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <limits>
 
+#include "platform/sdl/Folders.h"
 #include "platform/sdl/Screenshot.h"
 
 namespace platform::sdl {
@@ -87,6 +88,8 @@ int SdlPlatform::MaxTextureSide() const {
   int h = info.max_texture_height > 0 ? info.max_texture_height : none;
   return std::min(w, h);
 }
+
+std::string SdlPlatform::UserStorageFolder(const std::string& app) const { return sdl::UserStorageFolder(app); }
 
 std::string SdlPlatform::GetClipboardText() const {
   char* t = SDL_GetClipboardText();

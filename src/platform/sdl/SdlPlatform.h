@@ -31,6 +31,7 @@ class SdlPlatform : public Platform {
   void StartTextInput() override;
   void StopTextInput() override;
   int MaxTextureSide() const override;
+  std::string UserStorageFolder(const std::string& app) const override;
 
   // The main loop; returns when the window is closed or Quit() is called.
   int Run();

@@ -11,7 +11,7 @@
 #include "ShellFixture.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/BitmapFont.h"
-#include "textureAtlas/DynamicAtlas.h"
+#include "SDK/TEXT/DynamicAtlas.h"
 
 using SDK::CORE::SApplication;
 using SDK::DEBUG::SLoger;
@@ -109,12 +109,12 @@ TEST_F(FontManagerTest, FiltersReadTheirAttributesWithDefaultsAndScale) {
   auto list = SFontManager::GetFilters(doc->child("f"));
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u) << "an unknown type adds nothing";
-  const auto& g = std::get<textureAtlas::GlowFilter>((*list)[0]);
+  const auto& g = std::get<SDK::TEXT::GlowFilter>((*list)[0]);
   EXPECT_EQ(g.strength, 6);
   EXPECT_EQ(g.blurX, 3) << "blur sizes are never scaled";
   EXPECT_FALSE(g.inner);
   EXPECT_EQ(g.color, 0xFF0000u) << "the glow's default colour";
-  const auto& s = std::get<textureAtlas::DropShadowFilter>((*list)[1]);
+  const auto& s = std::get<SDK::TEXT::DropShadowFilter>((*list)[1]);
   EXPECT_EQ(s.distance, 10);
   EXPECT_EQ(s.blurX, 4);
   EXPECT_EQ(s.angle, 45);

@@ -4,7 +4,7 @@
 
 #include "platform/Bitmap.h"
 
-namespace textureAtlas {
+namespace SDK::TEXT {
 
 class TextureItem {
  public:
@@ -45,4 +45,4 @@ class TextureItem {
   int iWidth, iHeight;
 };
 
-}  // namespace textureAtlas
+}  // namespace SDK::TEXT

@@ -5,7 +5,7 @@
 #include "platform/Bitmap.h"
 #include "platform/Xml.h"
 
-namespace textureAtlas {
+namespace SDK::TEXT {
 
 struct DynamicInfo {
   DynamicInfo() = default;
@@ -16,4 +16,4 @@ struct DynamicInfo {
   std::string font;
 };
 
-}  // namespace textureAtlas
+}  // namespace SDK::TEXT

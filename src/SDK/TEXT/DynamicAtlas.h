@@ -5,15 +5,15 @@
 #include <string>
 #include <vector>
 
+#include "SDK/TEXT/BitmapFilters.h"
+#include "SDK/TEXT/DynamicInfo.h"
+#include "SDK/TEXT/TextureItem.h"
 #include "platform/Object.h"
 #include "platform/classic/Node.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/TextureAtlas.h"
-#include "textureAtlas/BitmapFilters.h"
-#include "textureAtlas/DynamicInfo.h"
-#include "textureAtlas/TextureItem.h"
 
-namespace textureAtlas {
+namespace SDK::TEXT {
 
 class DynamicAtlas {
  public:
@@ -75,4 +75,4 @@ class DynamicAtlas {
   static std::vector<uint32_t> CodeUnits(const std::string& utf8);
 };
 
-}  // namespace textureAtlas
+}  // namespace SDK::TEXT

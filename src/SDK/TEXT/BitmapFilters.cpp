@@ -1,9 +1,9 @@
-#include "textureAtlas/BitmapFilters.h"
+#include "SDK/TEXT/BitmapFilters.h"
 
 #include <algorithm>
 #include <cmath>
 
-namespace textureAtlas {
+namespace SDK::TEXT {
 
 using platform::Point;
 using platform::Rect;
@@ -289,4 +289,4 @@ Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const Rect& conte
   return inner ? content : content.united(r);
 }
 
-}  // namespace textureAtlas
+}  // namespace SDK::TEXT

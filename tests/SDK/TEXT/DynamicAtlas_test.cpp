@@ -1,4 +1,4 @@
-#include "textureAtlas/DynamicAtlas.h"
+#include "SDK/TEXT/DynamicAtlas.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -12,10 +12,10 @@
 #include "platform/FakePlatform.h"
 #include "platform/classic/Clip.h"
 #include "platform/sdl/Screenshot.h"
-#include "textureAtlas/BitmapFilters.h"
+#include "SDK/TEXT/BitmapFilters.h"
 #include "platform/text/GlyphFace.h"
 
-using namespace textureAtlas;
+using namespace SDK::TEXT;
 using platform::text::GlyphFace;
 using platform::Bitmap;
 

@@ -1,28 +1,26 @@
-#include "textureAtlas/DynamicAtlas.h"
+#include "SDK/TEXT/DynamicAtlas.h"
 
 #include <algorithm>
 #include <cmath>
 
-#include <cairo.h>
-
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/DISPLAY/CairoCanvas.h"
 #include "SDK/DISPLAY/SBitmapUtil.h"
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/Platform.h"
+#include "platform/classic/CairoCanvas.h"
+#include "platform/classic/Clip.h"
 #include "platform/gpu/BitmapFont.h"
 #include "platform/text/GlyphFace.h"
 #include "platform/text/Utf8.h"
-#include "platform/classic/Clip.h"
 
-namespace textureAtlas {
+namespace SDK::TEXT {
 
 using platform::Bitmap;
 using platform::Rect;
 using platform::text::GlyphFace;
 using platform::text::GlyphImage;
 using platform::SRef;
-using SDK::UTIL::ShortNumber;
+using UTIL::ShortNumber;
 
 int DynamicAtlas::maxPageSide() {
   const platform::Platform* p = platform::Platform::Current();
@@ -163,7 +161,7 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
                                                   bool aNeedRegisterFont, double lineHeight,
                                                   const FilterList* filters) {
   if (!tf) {
-    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromTextField -> textfield is null");
+    DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromTextField -> textfield is null");
     return {};
   }
   const std::string& chars = tf->text();
@@ -178,7 +176,7 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
   const std::string faceName = fontCustomID.empty() ? fontFamily : fontCustomID;
   auto face = GlyphFace::Open(fontFamily, fontSize, bold, italic);
   if (!face) {
-    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> no typeface for " + fontFamily);
+    DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> no typeface for " + fontFamily);
     return {};
   }
   std::vector<uint32_t> codes = CodeUnits(chars);
@@ -191,7 +189,7 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
 
   int rowWidth = fittingRowWidth(items);
   if (rowWidth == 0) {
-    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> font " + faceName + " at " +
+    DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromString -> font " + faceName + " at " +
                               std::to_string(fontSize) + " px does not fit the largest page");
     rowWidth = std::max(DEFAULT_CANVAS_WIDTH, maxPageSide() - 2);
   }
@@ -240,7 +238,7 @@ namespace {
 
 // A clip's bounds in its parent's space: position rounded down, size rounded up.
 Rect ParentBox(platform::classic::Node& clip) {
-  const Rect own = SDK::DISPLAY::SBitmapUtil::BoundsOf(clip);
+  const Rect own = DISPLAY::SBitmapUtil::BoundsOf(clip);
   const double sx = clip.scaleX(), sy = clip.scaleY();
   const double x0 = clip.x() + std::min(own.x * sx, own.right() * sx);
   const double x1 = clip.x() + std::max(own.x * sx, own.right() * sx);
@@ -276,7 +274,7 @@ struct ClipDrawing {
                             int(std::min(box.height, double(Bitmap::MAX_SIDE))), true, 0);
     if (!bmp) return;
     {
-      SDK::DISPLAY::CairoCanvas canvas(*bmp);
+      platform::classic::CairoCanvas canvas(*bmp);
       cairo_set_antialias(canvas.cr, CAIRO_ANTIALIAS_NONE);
       cairo_translate(canvas.cr, -box.x + margin + clip.x(), -box.y + margin + clip.y());
       if (clip.scaleX() != 0 && clip.scaleY() != 0) {
@@ -347,7 +345,7 @@ SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClipContainer(platform::clas
   auto& items = drawing.items;
   int rowWidth = fittingRowWidth(items);
   if (rowWidth == 0) {
-    SDK::DEBUG::SLoger::ERROR("DynamicAtlas.fromClipContainer -> the items do not fit the largest page");
+    DEBUG::SLoger::ERROR("DynamicAtlas.fromClipContainer -> the items do not fit the largest page");
     rowWidth = std::max(DEFAULT_CANVAS_WIDTH, maxPageSide() - 2);
   }
   auto [sheetW, sheetH] = layoutChildren(items, rowWidth);
@@ -384,7 +382,7 @@ SRef<platform::gpu::TextureAtlas> DynamicAtlas::fromClassVector(const std::vecto
     SRef<platform::Object> obj = c && c->factory ? c->factory({}) : nullptr;
     auto node = std::dynamic_pointer_cast<platform::classic::Node>(obj);
     if (!node) {
-      SDK::DEBUG::SLoger::ERROR("DynamicAtlas.fromClassVector -> " + (c ? c->QualifiedName() : std::string("null")) +
+      DEBUG::SLoger::ERROR("DynamicAtlas.fromClassVector -> " + (c ? c->QualifiedName() : std::string("null")) +
                                 " is not a display class");
       continue;
     }
@@ -404,4 +402,4 @@ std::vector<SRef<platform::gpu::Texture>> DynamicAtlas::getTexturesByClass(
   return out;
 }
 
-}  // namespace textureAtlas
+}  // namespace SDK::TEXT

@@ -7,7 +7,7 @@
 #include "platform/classic/Filters.h"
 #include "platform/Geometry.h"
 
-namespace textureAtlas {
+namespace SDK::TEXT {
 
 using platform::classic::BitmapFilter;
 using platform::classic::DropShadowFilter;
@@ -31,4 +31,4 @@ void BoxBlur(std::vector<float>& plane, int width, int height, double blurX, dou
 platform::Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const platform::Rect& content,
                            const platform::Rect* area = nullptr);
 
-}  // namespace textureAtlas
+}  // namespace SDK::TEXT
