@@ -98,7 +98,7 @@ TEST_P(MenuScreens, EveryMenuScreenDrawsItsPanelsAndButtons) {
   auto levels = OpenAs<CWndLevels>("CWndLevels");
   frame = Shot("levels-page1");
   auto& tile = *levels->tiles()[0];
-  uint32_t face = At(*frame, tile._globalX() + 20, tile._globalY() + 90);
+  uint32_t face = At(*frame, DesignPlace(tile).x + 20, DesignPlace(tile).y + 90);
   EXPECT_GT(Luma(face), 60) << std::hex << face;
 
   app->CloseAllWindows();
@@ -111,7 +111,7 @@ TEST_P(MenuScreens, EveryMenuScreenDrawsItsPanelsAndButtons) {
   app->CloseAllWindows();
   levels = OpenAs<CWndLevels>("CWndLevels");
   auto& first = *levels->tiles()[0];
-  Tap(first._globalX() + 58, first._globalY() + 40);
+  Tap(DesignPlace(first).x + 58, DesignPlace(first).y + 40);
   ASSERT_TRUE(RunUntil([&] { return app->listWindows().back()->isInit(); }));
   Shot("difficulty");
 }

@@ -1,8 +1,7 @@
 #pragma once
 // The menus on the shipped data: a running shell on a fake stage, the descriptor read, the
 // two asset windows loaded (art, text art, sounds on a recording device, strings, levels), a
-// profile store in a temp folder and a statistics client whose events are read from its log
-// line (its address is refused before any transfer).
+// profile store in a temp folder, the controller's store links and a statistics sink.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +14,7 @@
 #include "APPLICATION/WINDOW/CWindowClasses.h"
 #include "CGlobal.h"
 #include "CMainApp.h"
+#include "CMainAppMobile.h"
 #include "CProfile.h"
 #include "FakeAudio.h"
 #include "SDK/ANIMATORS/STween.h"
@@ -52,9 +52,9 @@ class RecordingAudio : public platform::AudioDevice {
 };
 
 // A controller without the start-up sequence: the windows reach its volume and store links.
-class TestMainApp : public CMainApp {
+class TestMainApp : public CMainAppMobile {
  public:
-  TestMainApp() : CMainApp(nullptr) {}
+  TestMainApp() : CMainAppMobile(nullptr) {}
 };
 
 class MenuTest : public testing_support::ShellTest {
@@ -67,6 +67,7 @@ class MenuTest : public testing_support::ShellTest {
     SDK::ANIMATORS::STween::ResetForTests();
     SDK::SOUND::SSoundManager::ResetForTests();
     SDK::API::SStatistic::ResetForTests();
+    SDK::API::SStatistic::SetSinkForTests(nullptr);
     SDK::API::SSettings::ResetForTests();
     SDK::GAME::GAMESERVICES::SGameServices::ResetForTests();
     SDK::GAME::SManagerProfile::ResetClockForTests();
@@ -91,7 +92,7 @@ class MenuTest : public testing_support::ShellTest {
     appFolder = (exe.parent_path().parent_path() / "data").string();
     SDK::LOADER::SPackagedFiles::SetAppFolder(appFolder);
     SDK::GAME::SFileSystem::SetFolderOverrides({appFolder, folders.storage(), folders.doc()});
-    SDK::API::SSettings::Set(SDK::API::SSettings::STATISTICS_URL, "gopher://statistics.invalid");
+    SDK::API::SStatistic::SetSinkForTests([this](const std::string& v) { events.push_back(v); });
     SDK::API::SSettings::Set(SDK::API::SSettings::STORE_LINK, "market://details?id=");
     SDK::API::SSettings::Set(SDK::API::SSettings::STORE_PACKAGE, "org.tolvaran.game");
     SDK::API::SSettings::Set(SDK::API::SSettings::LEADERBOARD_ID, "board");
@@ -176,10 +177,14 @@ class MenuTest : public testing_support::ShellTest {
     fp->ProcessTouches();
     Release(x, y);
   }
+  // A display object's place in design units (global places count from the stage's corner).
+  static platform::Point DesignPlace(const SDK::CORE::IDisplay& d) {
+    return {d._globalX() - SDK::CORE::SApplication::X, d._globalY() - SDK::CORE::SApplication::Y};
+  }
   // Taps the centre of a display object.
   void TapOn(const SDK::CORE::IDisplay& d) {
-    double gx = d._globalX(), gy = d._globalY();
-    Tap(gx + d._width() / 2, gy + d._height() / 2);
+    auto p = DesignPlace(d);
+    Tap(p.x + d._width() / 2, p.y + d._height() / 2);
   }
   void Press(double x, double y) {
     auto p = Pixel(x, y);
@@ -198,13 +203,7 @@ class MenuTest : public testing_support::ShellTest {
   }
 
   // Statistics events sent so far, as the posted text.
-  std::vector<std::string> Events() const {
-    std::vector<std::string> out;
-    const std::string mark = ", value = ";
-    for (auto& l : log.lines)
-      if (l.text.rfind("SStatistic -> Send -> ", 0) == 0) out.push_back(l.text.substr(l.text.find(mark) + mark.size()));
-    return out;
-  }
+  const std::vector<std::string>& Events() const { return events; }
   int Clicks() const { return audio.Plays("btn_click_wav.ogg"); }
   std::string StoreFile() const {
     return testing_support::TempFolder::Read(folders.storage() + "/GameApp.dat");
@@ -224,6 +223,7 @@ class MenuTest : public testing_support::ShellTest {
   }
 
   testing_support::TempFileSystemFolders folders;
+  std::vector<std::string> events;
   RecordingAudio audio;
   std::unique_ptr<TestMainApp> main;
   std::unique_ptr<SDK::GAME::SFileSystem> files;

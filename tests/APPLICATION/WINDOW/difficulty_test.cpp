@@ -32,7 +32,7 @@ TEST_F(DifficultyScreen, EachButtonSetsItsDifficultyAndOpensTheGameAlone) {
     CGlobal::iDifficult = -1;
     auto levels = OpenAs<CWndLevels>("CWndLevels");
     auto& tile = *levels->tiles()[2];
-    Tap(tile._globalX() + 58, tile._globalY() + 40);
+    Tap(DesignPlace(tile).x + 58, DesignPlace(tile).y + 40);
     ASSERT_EQ(Stack(), (std::vector<std::string>{"CWndLevels", "CWndDifficulty"}));
     EXPECT_FALSE(levels->_active());
     auto d = std::dynamic_pointer_cast<CWndDifficulty>(app->listWindows().back());

@@ -37,7 +37,7 @@ class LevelScreen : public MenuTest {
       if (t.parent() && t.parent()->parent() == pages[i].get()) return int(i);
     return -1;
   }
-  void TapTile(const CViewLevel& t) { Tap(t._globalX() + 58, t._globalY() + 58); }
+  void TapTile(const CViewLevel& t) { Tap(DesignPlace(t).x + 58, DesignPlace(t).y + 58); }
 };
 
 TEST_F(LevelScreen, LevelsFillPagesOfTwelveAndTheLastMayHoldOne) {
@@ -209,7 +209,7 @@ TEST_F(LevelScreen, ALongHoldOrADragOnATileSelectsNothing) {
     CGlobal::iCurLevel = 5;
     auto w = OpenLevels();
     auto& t = *w->tiles()[0];
-    double x = t._globalX() + 58, y = t._globalY() + 40;
+    double x = DesignPlace(t).x + 58, y = DesignPlace(t).y + 40;
     Press(x, y);
     int steps = c.holdMs / 50;
     for (int i = 1; i <= steps; ++i) {

@@ -141,6 +141,8 @@ TEST_F(MenuScreen, EachButtonSendsItsEventPlaysItsClickAndActs) {
   }
   // Where no games service exists the leaderboard button only logs.
   EXPECT_TRUE(log.Has(SDK::DEBUG::SLoger::Channel::Warning, "SGameServices.ShowLeaderboard is not available"));
+  // The rate button opened this product's store page; more games names no package here.
+  EXPECT_EQ(fp->openedUrls, std::vector<std::string>{"market://details?id=org.tolvaran.game"});
   // The rate button switched the prompt off for good and saved it.
   EXPECT_EQ(CGlobal::iGameProfile->GetValue(CMainApp::PROP_RATE_NO_THANK, false), true);
   EXPECT_NE(StoreFile().find("\"rate_no_thank\":true"), std::string::npos);

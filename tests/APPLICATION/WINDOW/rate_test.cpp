@@ -3,6 +3,7 @@
 #include "APPLICATION/WINDOW/CWndRateApp.h"
 
 #include "APPLICATION/WINDOW/CWndGame.h"
+#include "SDK/BUTTONS/SButtonBitmap.h"
 #include "MenuFixture.h"
 
 using APPLICATION::WINDOW::CWndRateApp;
@@ -100,6 +101,8 @@ TEST_F(RatePrompt, EachButtonSendsItsEventAndActsWithoutAClick) {
     EXPECT_EQ(Stack(), c.stack);
     EXPECT_EQ(FileGlobal(CMainApp::PROP_RATE_NO_THANK) == true, c.declined);
     EXPECT_EQ(CWndRateApp::needPopup(), false);
+    EXPECT_EQ(fp->openedUrls.size(), c.button == &CWndRateApp::btnRate ? 1u : 0u);
+    fp->openedUrls.clear();
   }
 }
 
