@@ -1,12 +1,14 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for the clients' tests: it records every request and answers
-// each path as the test scripts it (text, status, garbage, or a hang until released).
+// each path as the test scripts it (text, status, garbage, a hang until released, or the text
+// repeated to a length or without end).
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -28,7 +30,11 @@ struct QAnswer {
   int status = 200;
   std::string body = "ok";
   bool hang = false;  // answer only once released (or never)
+  // The body repeated to this many bytes, sent as it is made; kEndless sends until the client
+  // goes away.
+  size_t repeatTo = 0;
 };
+inline constexpr size_t kEndless = size_t(-1);
 
 class LoopbackServer {
  public:
@@ -43,7 +49,26 @@ class LoopbackServer {
         if (a.hang) iReleased.wait_for(lock, std::chrono::seconds(5), [this] { return iRelease; });
       }
       res.status = a.status;
-      res.set_content(a.body, "text/plain");
+      if (a.repeatTo == 0 || a.body.empty()) {
+        res.set_content(a.body, "text/plain");
+        return;
+      }
+      // Pieces of the repeated body, made as the client takes them.
+      auto piece = [body = a.body](size_t offset, size_t n, httplib::DataSink& sink) {
+        std::string out;
+        out.reserve(n);
+        for (size_t at = offset % body.size(); out.size() < n; at = 0) out.append(body, at, n - out.size());
+        return sink.write(out.data(), out.size());
+      };
+      static constexpr size_t kPiece = 64 * 1024;
+      if (a.repeatTo == kEndless)
+        res.set_chunked_content_provider("text/plain", [piece](size_t offset, httplib::DataSink& sink) {
+          return piece(offset, kPiece, sink);
+        });
+      else
+        res.set_content_provider(a.repeatTo, "text/plain", [piece](size_t offset, size_t length, httplib::DataSink& sink) {
+          return piece(offset, std::min(length, kPiece), sink);
+        });
     };
     iServer.Get(".*", handle);
     iServer.Post(".*", handle);

@@ -115,6 +115,7 @@ TEST_F(StatisticTest, FailedPostsAreLoggedAndDropped) {
   server.Answer("/info2/e500/", {500, "oops", false});
   server.Answer("/info2/empty/", {200, "", false});
   server.Answer("/info2/junk/", {200, "\x01\xfe<<", false});
+  server.Answer("/info2/endless/", {200, "ok;", false, testing_net::kEndless});
   const struct {
     std::string base, id, line;
     SLoger::Channel channel;
@@ -122,6 +123,7 @@ TEST_F(StatisticTest, FailedPostsAreLoggedAndDropped) {
       {server.url(), "e500", "SStatistic -> OnLoadingIOError", SLoger::Channel::Error},
       {server.url(), "empty", "SStatistic -> OnLoadingComplete -> ", SLoger::Channel::Log},
       {server.url(), "junk", "SStatistic -> OnLoadingComplete -> \x01\xfe<<", SLoger::Channel::Log},
+      {server.url(), "endless", "SStatistic -> OnLoadingIOError", SLoger::Channel::Error},  // past its limit
       {LoopbackServer::DownUrl(), "down", "SStatistic -> OnLoadingIOError", SLoger::Channel::Error},
       {"file:///etc", "scheme", "SStatistic -> OnSecurityError", SLoger::Channel::Error},
   };

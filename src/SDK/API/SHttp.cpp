@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <new>
 
 #include "platform/Platform.h"
 
@@ -15,24 +16,77 @@ struct EasyDeleter {
   void operator()(CURL* e) const { curl_easy_cleanup(e); }
 };
 
-size_t Collect(char* data, size_t size, size_t n, void* user) {
-  static_cast<std::string*>(user)->append(data, size * n);
-  return size * n;
-}
-
 void GlobalInit() {
   static const bool done = [] { return curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK; }();
   (void)done;
 }
 }  // namespace
 
+bool QReplyBody::Take(std::string_view aPiece) noexcept {
+  if (iFailure != Failure::None || iStopped) return false;
+  if (aPiece.size() > iMaxBytes - iReceived) {
+    iFailure = Failure::TooLarge;
+  } else {
+    try {
+      iReceived += aPiece.size();
+      if (!iReader) {
+        iText.append(aPiece);
+        return true;
+      }
+      if (iReader(aPiece)) return true;
+      iStopped = true;
+      return false;
+    } catch (const std::bad_alloc&) {
+      iFailure = Failure::OutOfMemory;
+    } catch (...) {
+      iFailure = Failure::ReaderFailed;
+    }
+  }
+  iText = std::string();  // what failed is not handed on, and its memory goes at once
+  return false;
+}
+
+bool QReplyBody::MoveInto(QHttpReply& r) {
+  r.body = std::move(iText);
+  r.received = iReceived;
+  if (iFailure == Failure::None) return true;
+  r.error = error();
+  return false;
+}
+
+std::string QReplyBody::error() const {
+  switch (iFailure) {
+    case Failure::None: return {};
+    case Failure::TooLarge: return "reply larger than " + std::to_string(iMaxBytes) + " bytes";
+    case Failure::OutOfMemory: return "out of memory after " + std::to_string(iReceived) + " bytes of the reply";
+    case Failure::ReaderFailed: return "reply not readable after " + std::to_string(iReceived) + " bytes";
+  }
+  return {};
+}
+
 struct SHttp::Transfer {
+  Transfer(size_t aMaxBytes, Reader aReader) : body(aMaxBytes, std::move(aReader)) {}
   int id = 0;
   std::unique_ptr<CURL, EasyDeleter> easy;
-  std::string post, body;
+  std::string post;
+  QReplyBody body;
   char errors[CURL_ERROR_SIZE] = {};
   Done done;
+  size_t turnBytes = 0;  // taken in the running poll
+  bool paused = false;   // the poll's share is used up; curl holds the piece
 };
+
+// A short count makes curl end the transfer with a write error.
+size_t SHttp::Receive(char* aData, size_t aSize, size_t aCount, void* aTransfer) {
+  auto* t = static_cast<Transfer*>(aTransfer);
+  const size_t n = aSize * aCount;
+  if (t->turnBytes >= TURN_BYTES) {
+    t->paused = true;
+    return CURL_WRITEFUNC_PAUSE;
+  }
+  t->turnBytes += n;
+  return t->body.Take(std::string_view(aData, n)) ? n : 0;
+}
 
 void SHttp::MultiDeleter::operator()(void* m) const { curl_multi_cleanup(static_cast<CURLM*>(m)); }
 
@@ -83,31 +137,48 @@ std::string SHttp::FormBody(const Form& aFields) {
   return body;
 }
 
+namespace {
+SHttp::QOptions WithTimeout(int aTimeoutMs) {
+  SHttp::QOptions o;
+  o.timeoutMs = aTimeoutMs;
+  return o;
+}
+}  // namespace
+
 int SHttp::Post(const std::string& aUrl, const Form& aFields, Done aDone, int aTimeoutMs) {
-  const std::string body = FormBody(aFields);
-  return Start(aUrl, &body, std::move(aDone), aTimeoutMs);
+  return Post(aUrl, aFields, std::move(aDone), WithTimeout(aTimeoutMs));
 }
 
 int SHttp::Get(const std::string& aUrl, const Form& aQuery, Done aDone, int aTimeoutMs) {
-  std::string url = aUrl;
-  if (!aQuery.empty()) url += (url.find('?') == std::string::npos ? "?" : "&") + FormBody(aQuery);
-  return Start(url, nullptr, std::move(aDone), aTimeoutMs);
+  return Get(aUrl, aQuery, std::move(aDone), WithTimeout(aTimeoutMs));
 }
 
-int SHttp::Start(const std::string& aUrl, const std::string* aPostBody, Done aDone, int aTimeoutMs) {
-  auto t = std::make_unique<Transfer>();
+int SHttp::Post(const std::string& aUrl, const Form& aFields, Done aDone, QOptions aOptions) {
+  const std::string body = FormBody(aFields);
+  return Start(aUrl, &body, std::move(aDone), std::move(aOptions));
+}
+
+int SHttp::Get(const std::string& aUrl, const Form& aQuery, Done aDone, QOptions aOptions) {
+  std::string url = aUrl;
+  if (!aQuery.empty()) url += (url.find('?') == std::string::npos ? "?" : "&") + FormBody(aQuery);
+  return Start(url, nullptr, std::move(aDone), std::move(aOptions));
+}
+
+int SHttp::Start(const std::string& aUrl, const std::string* aPostBody, Done aDone, QOptions aOptions) {
+  auto t = std::make_unique<Transfer>(aOptions.maxBytes, std::move(aOptions.reader));
   t->id = iNextId++;
   if (iNextId <= 0) iNextId = 1;
   t->done = std::move(aDone);
+  const int timeoutMs = aOptions.timeoutMs;
   t->easy.reset(curl_easy_init());
   CURL* e = t->easy.get();
   curl_easy_setopt(e, CURLOPT_URL, aUrl.c_str());
   curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https");
   curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1, aTimeoutMs)));
-  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, std::min(aTimeoutMs, 10000))));
-  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Collect);
-  curl_easy_setopt(e, CURLOPT_WRITEDATA, &t->body);
+  curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, long(std::max(1, timeoutMs)));
+  curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, long(std::max(1, std::min(timeoutMs, 10000))));
+  curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, Receive);
+  curl_easy_setopt(e, CURLOPT_WRITEDATA, t.get());
   curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t->errors);
   curl_easy_setopt(e, CURLOPT_PRIVATE, t.get());
   if (aPostBody) {
@@ -132,6 +203,14 @@ void SHttp::Cancel(int aId) {
 void SHttp::Poll() {
   if (iTransfers.empty()) return;
   auto* multi = static_cast<CURLM*>(iMulti.get());
+  // Each poll gives every transfer a fresh share; one that used up the last goes on.
+  for (auto& [id, t] : iTransfers) {
+    t->turnBytes = 0;
+    if (t->paused) {
+      t->paused = false;
+      curl_easy_pause(t->easy.get(), CURLPAUSE_CONT);
+    }
+  }
   int still = 0;
   curl_multi_perform(multi, &still);
 
@@ -148,8 +227,9 @@ void SHttp::Poll() {
     if (!t) continue;
     QHttpReply r;
     curl_easy_getinfo(t->easy.get(), CURLINFO_RESPONSE_CODE, &r.status);
-    r.body = std::move(t->body);
-    if (result != CURLE_OK) {
+    if (!t->body.MoveInto(r)) {
+      // the body's own error stands
+    } else if (result != CURLE_OK && !(t->body.stopped() && result == CURLE_WRITE_ERROR)) {
       r.refused = result == CURLE_UNSUPPORTED_PROTOCOL || result == CURLE_URL_MALFORMAT;
       r.error = t->errors[0] ? t->errors : curl_easy_strerror(result);
     } else if (r.status >= 400) {

@@ -57,7 +57,9 @@ void SStatistic::LevelEnd(int aLevelID, bool aResult) {
 }
 
 void SStatistic::Post(const std::string& aAddress, const std::string& aValue) {
-  SHttp::Instance().Post(aAddress, {{"a", aValue}}, platform::WeakCallback(this, &SStatistic::OnReply));
+  SHttp::QOptions options;
+  options.maxBytes = MAX_REPLY_BYTES;
+  SHttp::Instance().Post(aAddress, {{"a", aValue}}, platform::WeakCallback(this, &SStatistic::OnReply), std::move(options));
 }
 
 void SStatistic::OnReply(const QHttpReply& r) {

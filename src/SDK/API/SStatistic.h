@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <type_traits>
@@ -37,6 +38,9 @@ class SStatistic : public platform::Object {
   void LevelEnd(int aLevelID, bool aResult);
 
   bool enabled() const { return iEnabled; }
+  // The reply is only logged: anything past this size fails the request.
+  static constexpr size_t MAX_REPLY_BYTES = size_t(64) << 10;
+  void OnReply(const QHttpReply& r);
   const std::string& gameID() const { return iGameID; }
 
   static std::string ToText(const std::string& s) { return s; }
@@ -51,7 +55,6 @@ class SStatistic : public platform::Object {
  private:
   std::string Address(const std::string& aPath) const;
   void Post(const std::string& aAddress, const std::string& aValue);
-  void OnReply(const QHttpReply& r);
 
   std::string iGameID;
   bool iSwitchedOn;

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
-#include <cmath>
 
 #include "SDK/API/SHttp.h"
 #include "SDK/API/SSettings.h"
 #include "SDK/DEBUG/SLoger.h"
+#include "SDK/MATH/SMath.h"
 #include "SDK/TEXT/SStrings.h"
 #include "platform/Platform.h"
 
@@ -18,19 +18,16 @@ namespace SDK::API::RATING {
 platform::SRef<SRating> SRating::sClient;
 
 namespace {
-// A whole or decimal number that fits an int once cut toward zero.
-bool ReadScore(const std::string& s, int& out) {
+// A whole or decimal number cut toward zero (and to the int range); anything else is 0.
+int ReadScore(const std::string& s) {
   double v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
-  v = std::trunc(v);
-  if (v < -2147483648.0 || v > 2147483647.0) return false;
-  out = int(v);
-  return true;
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return 0;
+  return SDK::MATH::SMath::ToInt(v);
 }
 
 void CutTo(SRating::Table& t, int aCount) {
-  const size_t n = size_t(std::max(aCount, 0));
+  const size_t n = size_t(std::clamp(aCount, 0, QTableReader::MAX_ROWS));
   if (t.size() > n) t.erase(t.begin() + std::ptrdiff_t(n), t.end());
 }
 }  // namespace
@@ -91,10 +88,13 @@ void SRating::Submit(const std::string& aName, int aScore) {
   iLastName = aName;
   iLastScore = aScore;
   SLoger::LOG("SubmitScore -> name = " + aName + ", score = " + std::to_string(aScore));
+  SHttp::QOptions options;
+  options.maxBytes = MAX_SUBMIT_BYTES;
   SHttp::Instance().Post(Address(SCRIPT_SUBMIT), {{"a", aName + ";" + std::to_string(aScore) + ";"}},
                          [](const QHttpReply& r) {
                            if (!r.ok) SLoger::ERROR("SRating.OnSubmitScoreIOError -> " + r.error);
-                         });
+                         },
+                         std::move(options));
 }
 
 void SRating::Fetch(std::function<void()> aFuncComplete, bool aDay, bool aWeek, bool aMonth, bool aAll) {
@@ -129,9 +129,13 @@ void SRating::NextRequest() {
   if (iTimeOut)
     if (auto* p = platform::Platform::Current()) p->ClearTimeout(iTimeOut);
   iTimeOut = 0;
-  // The platform timer ends the wait; curl's own limit only frees the handle later.
-  iRequest = SHttp::Instance().Get(Address(iQueue.front()), {{"a", std::to_string(iCount)}},
-                                   platform::WeakCallback(this, &SRating::OnTable), MAX_TIME_LOADING + 5000);
+  // The platform timer ends the wait; curl's own limit only frees the handle later. The
+  // reply is read as it arrives, and the transfer ends once the table is full.
+  auto reader = std::make_shared<QTableReader>(iCount);
+  iRequest = SHttp::Instance().Get(
+      Address(iQueue.front()), {{"a", std::to_string(iCount)}},
+      [weak = platform::WeakCallback(this, &SRating::OnTable), reader](const QHttpReply& r) { weak(r, reader); },
+      TableOptions(reader));
   if (auto* p = platform::Platform::Current())
     iTimeOut = p->SetTimeout(MAX_TIME_LOADING, platform::WeakCallback(this, &SRating::OnTimeOut));
 }
@@ -144,13 +148,13 @@ SRating::Table* SRating::TableOfScript(const std::string& aScript) {
   return nullptr;
 }
 
-void SRating::OnTable(const QHttpReply& r) {
+void SRating::OnTable(const QHttpReply& r, const std::shared_ptr<QTableReader>& aReader) {
   iRequest = 0;
   if (!r.ok) {
     OnLoadError(r.error);
     return;
   }
-  Table table = ParseTable(r.body, iCount);
+  Table table = aReader->Finish();
   if (!iQueue.empty()) {
     if (iQueue.front() == SCRIPT_DAY) MergeLastSubmission(table);
     if (Table* t = TableOfScript(iQueue.front())) *t = std::move(table);
@@ -176,30 +180,56 @@ void SRating::OnLoadError(const std::string& aText) {
   NextRequest();
 }
 
-SRating::Table SRating::ParseTable(const std::string& aText, int aCount) {
-  Table table;
-  if (aText.empty()) return table;
-  std::vector<std::string> parts;
-  for (size_t start = 0;;) {
-    size_t end = aText.find(';', start);
-    parts.push_back(aText.substr(start, end == std::string::npos ? std::string::npos : end - start));
-    if (end == std::string::npos) break;
-    start = end + 1;
-  }
-  if (parts.size() < 2) {
-    SLoger::ERROR("CGame.OnResult -> data.split = " + std::to_string(parts.size()));
-    return table;
-  }
-  for (size_t i = 0; i + 1 < parts.size(); i += 2) {
-    int score = 0;
-    if (!ReadScore(parts[i + 1], score)) {
-      SLoger::ERROR("CGame.OnResult -> score is not a number: " + parts[i + 1].substr(0, 32));
-      return {};
+QTableReader::QTableReader(int aCount) : iWanted(size_t(std::clamp(aCount, 0, MAX_ROWS))) {}
+
+bool QTableReader::Feed(std::string_view aPiece) {
+  for (size_t at = 0; at < aPiece.size() && !full();) {
+    iAny = true;
+    const size_t end = aPiece.find(';', at);
+    if (end == std::string_view::npos) {
+      iField.append(aPiece.substr(at));
+      break;
     }
-    table.emplace_back(parts[i], score);
+    iField.append(aPiece.substr(at, end - at));
+    iSplit = true;
+    EndField();
+    at = end + 1;
   }
-  CutTo(table, aCount);
-  return table;
+  return !full();
+}
+
+void QTableReader::EndField() {
+  if (!iHaveName) {
+    iName = std::move(iField);
+    iHaveName = true;
+  } else {
+    iTable.emplace_back(std::move(iName), ReadScore(iField));
+    iHaveName = false;
+  }
+  iField.clear();
+}
+
+std::vector<QUserRating> QTableReader::Finish() {
+  if (iHaveName && !full()) EndField();
+  if (iAny && !iSplit) SLoger::ERROR("CGame.OnResult -> data.split = 1");
+  iField.clear();
+  iName.clear();
+  iHaveName = false;
+  return std::move(iTable);
+}
+
+SHttp::QOptions SRating::TableOptions(const std::shared_ptr<QTableReader>& aReader) {
+  SHttp::QOptions options;
+  options.timeoutMs = MAX_TIME_LOADING + 5000;
+  options.maxBytes = MAX_TABLE_BYTES;
+  options.reader = [aReader](std::string_view aPiece) { return aReader->Feed(aPiece); };
+  return options;
+}
+
+SRating::Table SRating::ParseTable(std::string_view aText, int aCount) {
+  QTableReader reader(aCount);
+  reader.Feed(aText);
+  return reader.Finish();
 }
 
 void SRating::MergeLastSubmission(Table& aDay) const {

@@ -1,15 +1,14 @@
 #pragma once
 #include <deque>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
+#include "SDK/API/SHttp.h"
 #include "platform/Object.h"
-
-namespace SDK::API {
-struct QHttpReply;
-}
 
 namespace SDK::API::RATING {
 
@@ -19,6 +18,28 @@ struct QUserRating {
   int _score;
   bool operator==(const QUserRating&) const = default;
   friend void PrintTo(const QUserRating& r, std::ostream* os) { *os << r._name << " " << r._score; }
+};
+
+// Reads a table reply "<name>;<score>;..." piece by piece as it arrives, field by field, and
+// stops once it holds its count of entries (never more than MAX_ROWS), so that the size of a
+// reply costs nothing past that. A score that is no decimal number counts as 0.
+class QTableReader {
+ public:
+  static constexpr int MAX_ROWS = 50;
+  explicit QTableReader(int aCount);
+  // False once the table is full and nothing more is wanted.
+  bool Feed(std::string_view aPiece);
+  bool full() const { return iTable.size() >= iWanted; }
+  // The entries read; a last name without its score is dropped, and a non-empty reply
+  // without any ";" logs its error and gives no entry.
+  std::vector<QUserRating> Finish();
+
+ private:
+  void EndField();
+  size_t iWanted;
+  std::vector<QUserRating> iTable;
+  std::string iField, iName;
+  bool iHaveName = false, iAny = false, iSplit = false;
 };
 
 // The high-score server's client behind a static interface: score submission and the four
@@ -50,9 +71,14 @@ class SRating : public platform::Object {
   static int state();
   static void ResetForTests();
 
-  // A table reply "<name>;<score>;..." as entries, at most aCount of them. A score that is
-  // no decimal number, or out of range, makes the whole reply an empty table.
-  static Table ParseTable(const std::string& aText, int aCount);
+  // Replies past these sizes fail: a table of 50 entries takes a few kilobytes.
+  static constexpr size_t MAX_TABLE_BYTES = size_t(256) << 10;
+  static constexpr size_t MAX_SUBMIT_BYTES = size_t(64) << 10;
+
+  // A whole table reply read as QTableReader reads it.
+  static Table ParseTable(std::string_view aText, int aCount);
+  // A table request's reply goes to the reader as it arrives, within MAX_TABLE_BYTES.
+  static SHttp::QOptions TableOptions(const std::shared_ptr<QTableReader>& aReader);
 
   SRating(std::string aID, bool aEnable, int aCount);
   ~SRating() override;
@@ -64,7 +90,7 @@ class SRating : public platform::Object {
   void Submit(const std::string& aName, int aScore);
   void Fetch(std::function<void()> aFuncComplete, bool aDay, bool aWeek, bool aMonth, bool aAll);
   void NextRequest();
-  void OnTable(const QHttpReply& r);
+  void OnTable(const QHttpReply& r, const std::shared_ptr<QTableReader>& aReader);
   void OnTimeOut();
   void OnLoadError(const std::string& aText);
   void MergeLastSubmission(Table& aDay) const;
