@@ -276,7 +276,6 @@ bool UnderSanitizer() {
 // write callback; the request still ends, as a failure.
 TEST(HttpMemoryCap, RunningOutOfMemoryFailsTheRequest) {
   if (UnderSanitizer()) GTEST_SKIP() << "the sanitizer reserves the address space a cap would limit";
-  GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(CollectEndlessReplyUnderACap(), ::testing::ExitedWithCode(0), "out of memory after [0-9]+ bytes of the reply");
 }
 

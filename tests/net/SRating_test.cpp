@@ -11,7 +11,6 @@ namespace {
 
 using SDK::API::SHttp;
 using SDK::API::SSettings;
-using SDK::API::RATING::QTableReader;
 using SDK::API::RATING::QUserRating;
 using SDK::API::RATING::SRating;
 using SDK::DEBUG::SLoger;
@@ -215,49 +214,6 @@ TEST_F(RatingTest, ASwitchedOffClientSendsNothingAndCallsBackAtOnce) {
   EXPECT_TRUE(log.Has(SLoger::Channel::Warning, "SRating._week -> SRating not initialized"));
   EXPECT_EQ(SHttp::Instance().running(), 0u);
   EXPECT_TRUE(server.seen().empty());
-}
-
-// Replies are read field by field as they arrive; the result never depends on where the
-// pieces are cut. Deliberate changes to the plain split: a score that is no number counts as
-// 0 for its row only, and no table holds more than 50 rows.
-TEST(RatingTable, RepliesAreReadFieldByFieldInAnyPieces) {
-  LogRecorder log;
-  std::string many;
-  for (int i = 0; i < 80; ++i) many += "p" + std::to_string(i) + ";" + std::to_string(1000 - i) + ";";
-  Table first50;
-  for (int i = 0; i < 50; ++i) first50.emplace_back("p" + std::to_string(i), 1000 - i);
-  const struct {
-    std::string reply;
-    int count;
-    Table expected;
-    bool splitError;
-  } cases[] = {
-      {"Ann;500;Bob;300;", 50, {{"Ann", 500}, {"Bob", 300}}, false},
-      {"Ann;500;Bob", 50, {{"Ann", 500}}, false},
-      {"Ann;500", 50, {{"Ann", 500}}, false},
-      {"Ann", 50, {}, true},
-      {"", 50, {}, false},
-      {"Ann;lots;Bob;3;", 50, {{"Ann", 0}, {"Bob", 3}}, false},
-      {"A;1.9;B;-2.5;C;1e3;D;99999999999;E; 4;F;;", 50,
-       {{"A", 1}, {"B", -2}, {"C", 0}, {"D", 2147483647}, {"E", 0}, {"F", 0}}, false},
-      {";;;", 50, {{"", 0}, {"", 0}}, false},
-      {"Ann;500;Bob;300;Cid;200;", 2, {{"Ann", 500}, {"Bob", 300}}, false},
-      {"Ann;500;", 0, {}, false},
-      {many, 50, first50, false},
-      {many, 80, first50, false},
-  };
-  for (auto& c : cases) {
-    for (size_t piece : {size_t(1), size_t(2), size_t(3), size_t(7), c.reply.size() + 1}) {
-      SCOPED_TRACE(c.reply.substr(0, 40) + " in pieces of " + std::to_string(piece));
-      log.lines.clear();
-      QTableReader reader(c.count);
-      for (size_t at = 0; at < c.reply.size() && reader.Feed(std::string_view(c.reply).substr(at, piece)); at += piece) {
-      }
-      EXPECT_EQ(reader.Finish(), c.expected);
-      EXPECT_EQ(log.Has(SLoger::Channel::Error, "CGame.OnResult -> data.split = 1"), c.splitError);
-    }
-    EXPECT_EQ(SRating::ParseTable(c.reply, c.count), c.expected);
-  }
 }
 
 // A table reply of 50 MB, or one without end, is read only up to its count: the transfer

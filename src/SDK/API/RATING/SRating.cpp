@@ -2,11 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "SDK/API/SHttp.h"
 #include "SDK/API/SSettings.h"
 #include "SDK/DEBUG/SLoger.h"
-#include "SDK/MATH/SMath.h"
 #include "SDK/TEXT/SStrings.h"
 #include "platform/Platform.h"
 
@@ -18,12 +18,15 @@ namespace SDK::API::RATING {
 platform::SRef<SRating> SRating::sClient;
 
 namespace {
-// A whole or decimal number cut toward zero (and to the int range); anything else is 0.
-int ReadScore(const std::string& s) {
+// A whole or decimal number that fits an int once cut toward zero.
+bool ReadScore(const std::string& s, int& out) {
   double v = 0;
   auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), v, std::chars_format::fixed);
-  if (s.empty() || ec != std::errc() || end != s.data() + s.size()) return 0;
-  return SDK::MATH::SMath::ToInt(v);
+  if (s.empty() || ec != std::errc() || end != s.data() + s.size() || !std::isfinite(v)) return false;
+  v = std::trunc(v);
+  if (v < -2147483648.0 || v > 2147483647.0) return false;
+  out = int(v);
+  return true;
 }
 
 void CutTo(SRating::Table& t, int aCount) {
@@ -203,7 +206,9 @@ void QTableReader::EndField() {
     iName = std::move(iField);
     iHaveName = true;
   } else {
-    iTable.emplace_back(std::move(iName), ReadScore(iField));
+    int score = 0;
+    if (!ReadScore(iField, score)) SLoger::ERROR("CGame.OnResult -> score is not a number: " + iField.substr(0, 32));
+    iTable.emplace_back(std::move(iName), score);
     iHaveName = false;
   }
   iField.clear();

@@ -22,7 +22,8 @@ struct QUserRating {
 
 // Reads a table reply "<name>;<score>;..." piece by piece as it arrives, field by field, and
 // stops once it holds its count of entries (never more than MAX_ROWS), so that the size of a
-// reply costs nothing past that. A score that is no decimal number counts as 0.
+// reply costs nothing past that. A score that is no decimal number fitting an int is logged
+// and counts as 0 for its row.
 class QTableReader {
  public:
   static constexpr int MAX_ROWS = 50;
