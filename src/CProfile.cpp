@@ -20,18 +20,17 @@ int ToInt(const std::string& s) {
   return SDK::MATH::SMath::ToInt(SDK::MATH::SMath::TextToNumber(s));
 }
 
+// Reading the value stores the empty one when it is absent, as GetValue does.
 std::string ResultOf(const SDK::GAME::SKeyValue& data) {
   if (!data) return "";
   auto it = data->find("result");
-  return it != data->end() && it->is_string() ? it->get<std::string>() : "";
+  if (it == data->end()) it = data->emplace("result", "").first;
+  return it->is_string() ? it->get<std::string>() : "";
 }
 
 }  // namespace
 
-std::string CProfile::Result() {
-  nlohmann::json v = GetValue("result", "");
-  return v.is_string() ? v.get<std::string>() : "";
-}
+std::string CProfile::Result() { return ResultOf(userData()); }
 
 std::int32_t CProfile::GetStar(std::int32_t aNumLevel) {
   auto entries = Split(Result(), ';');

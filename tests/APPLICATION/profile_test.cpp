@@ -110,6 +110,15 @@ TEST_F(ProfileStore, ProgressWrittenIsReadBackAfterARestart) {
   EXPECT_EQ(dynamic_cast<CProfile*>(store->profiles()[0].get())->score(), 0);
 }
 
+// The save reads a new profile's score, and that reading stores the empty "result".
+TEST_F(ProfileStore, ANewProfileIsSavedWithItsEmptyResult) {
+  auto store = CProfile::MakeStore(&files);
+  store->AddProfile(platform::Create<CProfile>("user"));
+  ASSERT_TRUE(store->SaveProfiles());
+  const auto stored = nlohmann::json::parse(testing_support::TempFolder::Read(dirs.storage() + "/GameApp.dat"));
+  EXPECT_EQ(stored["listProfile"][0][5], (nlohmann::json{{"result", ""}}));
+}
+
 TEST(GameState, LeaderboardIdIsTheBuildsSetting) {
   SDK::API::SSettings::ResetForTests();
   EXPECT_EQ(CGlobal::LEADERBOARD_GOOGLE(), "") << "the packaged settings name none";

@@ -13,6 +13,7 @@
 
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/LOADER/SPackagedFiles.h"
+#include "SDK/UTIL/SObjectUtils.h"
 #include "platform/Platform.h"
 
 namespace fs = std::filesystem;
@@ -238,55 +239,53 @@ SFileSystem::Resolved SFileSystem::Resolve(const std::string& folder, const std:
 bool SFileSystem::SaveToFile(const std::string& aFileName, const std::string& aTypeFile, const SFileData& aData,
                              bool asNewFile, const std::string& aDirID) {
   SLoger::LOG("--- SaveToFile [" + aFileName + "] ---");
+  iLastError.clear();
+  auto fail = [this](const std::string& aWhy) {
+    iLastError = aWhy;
+    SLoger::ERROR("SFileStream.SaveToFile -> " + aWhy);
+    return false;
+  };
   const std::string& folder = FolderOf(aDirID);
   if (aFileName.empty()) {
-    SLoger::ERROR("SFileStream.SaveToFile -> aFileName = \"" + aFileName + "\"");
-    return false;
+    return fail("aFileName = \"" + aFileName + "\"");
   }
   if (std::holds_alternative<std::monostate>(aData)) {
-    SLoger::ERROR("SFileStream.SaveToFile -> data is null");
-    return false;
+    return fail("data is null");
   }
   std::string bytes;
   if (aTypeFile == FILE_BYTE) {
     auto* b = std::get_if<ByteArray>(&aData);
     if (!b) {
-      SLoger::ERROR("SFileStream.SaveToFile -> data is not ByteArray");
-      return false;
+      return fail("data is not ByteArray");
     }
     bytes.assign(b->begin(), b->end());
   } else if (aTypeFile == FILE_TEXT) {
     auto* s = std::get_if<std::string>(&aData);
     if (!s) {
-      SLoger::ERROR("SFileStream.SaveToFile -> data is not String");
-      return false;
+      return fail("data is not String");
     }
     bytes = *s;
   } else if (aTypeFile == FILE_OBJECT) {
     bytes = Serialise(aData);
   } else {
-    SLoger::ERROR("SFileStream.SaveToFile -> aTypeFile -> " + aTypeFile + ", not found");
-    return false;
+    return fail("aTypeFile -> " + aTypeFile + ", not found");
   }
 
   SLoger::LOG("Save to -> " + folder + "/" + aFileName);
   Resolved r = Resolve(folder, aFileName);
   if (!r.error.empty()) {
-    SLoger::ERROR("SFileStream.SaveToFile -> " + r.error);
-    return false;
+    return fail(r.error);
   }
   const fs::path target = r.path;
   std::error_code ec;
   fs::create_directories(target.parent_path(), ec);
   if (ec) {
-    SLoger::ERROR("SFileStream.SaveToFile -> cannot create " + target.parent_path().string() + ": " + ec.message());
-    return false;
+    return fail("cannot create " + target.parent_path().string() + ": " + ec.message());
   }
   std::string error;
   const bool append = !asNewFile && fs::exists(fs::symlink_status(target, ec));
   if (!(append ? AppendFile(target, bytes, error) : ReplaceFile(target, bytes, error))) {
-    SLoger::ERROR("SFileStream.SaveToFile -> " + error);
-    return false;
+    return fail(error);
   }
   return true;
 }
@@ -321,12 +320,14 @@ SFileData SFileSystem::GetFile(const std::string& aFileName, const std::string& 
   if (!ok) return {};
   if (aTypeFile == FILE_BYTE) return ByteArray(content.begin(), content.end());
   if (aTypeFile == FILE_TEXT) return content;
-  nlohmann::json j = nlohmann::json::parse(content, nullptr, false);
-  if (j.is_discarded()) {
+  // Nested past the reader's depth limit counts as unreadable: such a tree would overflow
+  // the stack when it is copied or written back.
+  std::optional<nlohmann::json> j = SDK::UTIL::SObjectUtils::JsonRead(content);
+  if (!j) {
     SLoger::ERROR("SFileStream.GetFile -> " + shown + " holds no readable object");
     return {};
   }
-  return j;
+  return std::move(*j);
 }
 
 void SFileSystem::DeleteFile(const std::string& aFileName, const std::string& aDirID) {

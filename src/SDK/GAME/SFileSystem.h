@@ -31,6 +31,8 @@ class SFileSystem {
 
   bool SaveToFile(const std::string& aFileName, const std::string& aTypeFile, const SFileData& aData, bool asNewFile,
                   const std::string& aDirID);
+  // Why the last save failed, as its error line gives it; empty after a save that worked.
+  const std::string& lastError() const { return iLastError; }
   SFileData GetFile(const std::string& aFileName, const std::string& aTypeFile, const std::string& aDirID);
   void DeleteFile(const std::string& aFileName, const std::string& aDirID);
   // Renames the file to "<name>.bad-<n>" beside it, never over an existing file; gives the
@@ -59,6 +61,7 @@ class SFileSystem {
   static Resolved Resolve(const std::string& folder, const std::string& aFileName);
 
   std::string iApplicationPath, iStoragePath, iDocumentsPath;
+  std::string iLastError;
   static Folders sOverrides;
 };
 

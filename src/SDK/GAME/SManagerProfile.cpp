@@ -80,14 +80,14 @@ void SManagerProfile::Construct() {
   SaveProfiles();
 }
 
-void SManagerProfile::SaveProfiles() {
+bool SManagerProfile::SaveProfiles() {
   QProfileRecord r;
   for (auto& p : iProfiles)
     r.listProfile.push_back({p->_name(), p->_mode(), p->curLevel(), p->curScene(), p->score(), p->userData()});
   r.activeProfile = iIndex;
   r.global = iGlobal;
   iStored = r;
-  SaveData(*iStored);
+  return SaveData(*iStored);
 }
 
 void SManagerProfile::ReadProfiles() {

@@ -36,7 +36,8 @@ class SManagerProfile : public platform::Object {
   SManagerProfile(std::string aName, ProfileFactory aClassProfile = {})
       : iName(std::move(aName)), iClassProfile(std::move(aClassProfile)) {}
 
-  void SaveProfiles();
+  // False when the record could not be stored; the state in memory stays either way.
+  bool SaveProfiles();
   void ReadProfiles();
 
   int indexProfile() const { return iIndex; }
@@ -62,7 +63,10 @@ class SManagerProfile : public platform::Object {
   void Construct() override;
   virtual void InitializeSaver(const std::string& aName) { (void)aName; }
   virtual std::optional<QProfileRecord> ReadData() { return iStored; }
-  virtual void SaveData(const QProfileRecord& aData) { (void)aData; }
+  virtual bool SaveData(const QProfileRecord& aData) {
+    (void)aData;
+    return true;
+  }
 
  private:
   platform::SRef<SProfile> MakeProfile(const std::string& aName);

@@ -1,5 +1,7 @@
 #include "SDK/GAME/SManagerProfileMobile.h"
 
+#include <cstdio>
+
 #include "SDK/CORE/SApplicationMobile.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/GAME/SFileSystem.h"
@@ -55,9 +57,16 @@ std::optional<QProfileRecord> SManagerProfileMobile::ReadData() {
   return std::nullopt;
 }
 
-void SManagerProfileMobile::SaveData(const QProfileRecord& aData) {
-  if (!iFileSystem || iSaveBlocked) return;
-  iFileSystem->SaveToFile(iFileName, SFileSystem::FILE_OBJECT, aData.ToJson(), true, SFileSystem::DIR_STORAGE);
+bool SManagerProfileMobile::SaveData(const QProfileRecord& aData) {
+  if (!iFileSystem) return true;  // kept in memory, as asked
+  std::string why = "the unreadable file could not be moved aside";
+  if (!iSaveBlocked) {
+    if (iFileSystem->SaveToFile(iFileName, SFileSystem::FILE_OBJECT, aData.ToJson(), true, SFileSystem::DIR_STORAGE))
+      return true;
+    why = iFileSystem->lastError();
+  }
+  std::fprintf(stderr, "SManagerProfileMobile.SaveData -> %s not saved: %s\n", iFileName.c_str(), why.c_str());
+  return false;
 }
 
 std::string SManagerProfileMobile::versionInstall() const {

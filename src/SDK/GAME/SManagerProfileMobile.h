@@ -33,7 +33,8 @@ class SManagerProfileMobile : public SManagerProfile {
   void Construct() override;
   void InitializeSaver(const std::string& aName) override;
   std::optional<QProfileRecord> ReadData() override;
-  void SaveData(const QProfileRecord& aData) override;
+  // A failed save also writes a line to stderr: the logger keeps nothing in the product.
+  bool SaveData(const QProfileRecord& aData) override;
 
  private:
   void InitAppVersion();

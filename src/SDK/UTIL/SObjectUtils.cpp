@@ -386,15 +386,17 @@ bool SObjectUtils::ContainsObject(const platform::gpu::DisplayObject* disp, cons
   return false;
 }
 
-nlohmann::json SObjectUtils::JsonDecode(std::string_view s) {
+nlohmann::json SObjectUtils::JsonDecode(std::string_view s) { return JsonRead(s).value_or(nullptr); }
+
+std::optional<nlohmann::json> SObjectUtils::JsonRead(std::string_view s) {
   // Deeper documents decode, but copying or printing them would overflow the stack.
-  if (NestsDeeperThan(s, JSON_MAX_DEPTH)) return nullptr;
+  if (NestsDeeperThan(s, JSON_MAX_DEPTH)) return std::nullopt;
   try {
     nlohmann::json j = nlohmann::json::parse(s.begin(), s.end(), nullptr, /*allow_exceptions=*/false);
-    if (j.is_discarded()) return nullptr;
+    if (j.is_discarded()) return std::nullopt;
     return j;
   } catch (...) {
-    return nullptr;  // whatever the decoder reports as a failure gives null
+    return std::nullopt;  // whatever the decoder reports as a failure
   }
 }
 

@@ -144,6 +144,8 @@ class SObjectUtils {
   // without regard to the machine's locale.
   static constexpr int JSON_MAX_DEPTH = 512;
   static nlohmann::json JsonDecode(std::string_view s);
+  // The same reading, with nothing (rather than null) for a text it refuses.
+  static std::optional<nlohmann::json> JsonRead(std::string_view s);
   static nlohmann::json JsonDecode(const char* s);
 
   // ---- conversions of a found value, as GetProperty applies them ----

@@ -119,6 +119,10 @@ TEST_F(FileSystemTest, FailedReadsGiveNull) {
 
   ASSERT_TRUE(SaveText("bad.dat", "{\"a\": [1, 2"));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(files.GetFile("bad.dat", "object", "storage")));
+  // Past the depth limit an object is refused: copying or writing it would overflow the stack.
+  ASSERT_TRUE(SaveText("deep.dat", std::string(100000, '[') + std::string(100000, ']')));
+  EXPECT_TRUE(std::holds_alternative<std::monostate>(files.GetFile("deep.dat", "object", "storage")));
+  EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SFileStream.GetFile -> " + dirs.storage() + "/deep.dat holds no readable object"));
   EXPECT_TRUE(std::holds_alternative<std::monostate>(files.GetFile("bad.dat", "xml", "storage")));
   EXPECT_TRUE(log.Has(SLoger::Channel::Error, "SFileStream.GetFile -> aTypeFile -> xml, not found"));
 

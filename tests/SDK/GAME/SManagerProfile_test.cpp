@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+
 #include <filesystem>
 
 #include "SDK/CORE/SApplicationMobile.h"
@@ -234,10 +237,13 @@ TEST_F(ProfileStoreTest, AnUnreadableStoreIsKeptAsideBeforeAnEmptyOneStarts) {
       R"({"listProfile": [], "global": []})",
       R"({"listProfile": [[7, 0, 0, 0, 0, {}]]})",
       R"({"listProfile": [["Ann", 0, 99999999999, 0, 0, {}]]})",
+      // Nested 100,000 deep: copying it for the store overflowed the stack at every start.
+      R"({"listProfile": [], "activeProfile": -1, "global": {"a": )" + std::string(100000, '[') +
+          std::string(100000, ']') + "}}",
   };
   int n = 0;
   for (auto& content : bad) {
-    SCOPED_TRACE(content);
+    SCOPED_TRACE(content.substr(0, 80));
     ++n;
     TempFolder::Write(path(), content);
     log.lines.clear();
@@ -248,6 +254,30 @@ TEST_F(ProfileStoreTest, AnUnreadableStoreIsKeptAsideBeforeAnEmptyOneStarts) {
     EXPECT_TRUE(store->profiles().empty());
     EXPECT_EQ(StoredFile()["global"]["count_start"], 1);
   }
+}
+
+// Saves the store with files capped below its size, as on a full disk: exits 0 when the save
+// reported its failure.
+[[noreturn]] void SaveUnderAFileSizeCap(SManagerProfileMobile& store) {
+  signal(SIGXFSZ, SIG_IGN);  // a write past the cap fails with EFBIG instead of killing
+  const rlimit cap{4096, 4096};
+  setrlimit(RLIMIT_FSIZE, &cap);
+  std::exit(store.SaveProfiles() ? 1 : 0);
+}
+
+// A save that cannot be written keeps the old file, returns false and says so on stderr,
+// which every build keeps (the logger drops its lines in the product).
+TEST_F(ProfileStoreTest, AFailedSaveKeepsTheOldFileAndIsReported) {
+  auto store = Start();
+  const std::string before = TempFolder::Read(path());
+  store->AddProfile(Create<SProfile>("Ann"));
+  store->curProfile()->SetValue("blob", std::string(8192, 'x'));
+  EXPECT_EXIT(SaveUnderAFileSizeCap(*store), ::testing::ExitedWithCode(0),
+              "SManagerProfileMobile.SaveData -> GameApp.dat not saved: cannot write .*GameApp.dat.tmp.*: File too large");
+  EXPECT_EQ(TempFolder::Read(path()), before);
+  for (auto& e : fs::directory_iterator(dirs.storage())) EXPECT_EQ(e.path().filename(), "GameApp.dat");
+  EXPECT_TRUE(store->SaveProfiles()) << "the next save writes the state again";
+  EXPECT_EQ(StoredFile()["listProfile"][0][0], "Ann");
 }
 
 TEST_F(ProfileStoreTest, WithoutAFileSystemTheStoreWorksInMemory) {
