@@ -159,6 +159,28 @@ TEST(Cars, PlacementInWholeRacePointsAndRunningOff) {
   EXPECT_DOUBLE_EQ(v.x(), 15);
 }
 
+// The body's left and top edges are inside, its right and bottom edges outside.
+TEST(Cars, HitTestHoldsTheLeftAndTopEdgesOnly) {
+  APPLICATION::DATA::Race race{{0, 0, 0}};
+  CTrain engine(0, nullptr);
+  CVagon wagon(nullptr);
+  engine.MoveToPos(0, race);
+  wagon.MoveToPos(0, race);
+  const double h = CVagon::VAGON_WIDTH / 2;
+  const struct {
+    double x, y;
+    bool engine, wagon;
+  } cases[] = {{0, 0, true, true},         {-18.75, 0, true, true}, {18.75, 0, false, true},
+               {-25, 0, false, true},      {25, 0, false, false},   {24.99, 0, false, true},
+               {0, -h, true, true},        {0, h, false, false},    {-18.75, -h, true, true},
+               {18.74, h - 0.01, true, true}};
+  for (auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.x) + ", " + std::to_string(c.y));
+    EXPECT_EQ(engine.HitTestPoint(c.x, c.y), c.engine);
+    EXPECT_EQ(wagon.HitTestPoint(c.x, c.y), c.wagon);
+  }
+}
+
 TEST(Cars, RotationTurnsAQuarterOfTheWayTheShortWay) {
   CVagon v(nullptr);
   APPLICATION::DATA::Race race{{0, 0, 350 * SDK::MATH::SMath::deg}, {0, 0, 10 * SDK::MATH::SMath::deg}};

@@ -72,7 +72,7 @@ bool CVagon::HitTestPoint(double aX, double aY) const {
   const double hl = BodyLength() / 2, hw = BodyWidth() / 2;
   const double ex = hl * std::fabs(std::cos(vr)) + hw * std::fabs(std::sin(vr));
   const double ey = hl * std::fabs(std::sin(vr)) + hw * std::fabs(std::cos(vr));
-  return u >= -ex && u <= ex && v >= iViewY - ey && v <= iViewY + ey;
+  return u >= -ex && u < ex && v >= iViewY - ey && v < iViewY + ey;
 }
 
 }  // namespace APPLICATION::GAME

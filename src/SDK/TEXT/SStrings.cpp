@@ -200,7 +200,7 @@ std::string SStrings::FillChar(const std::string& aIn, int aNum, const std::stri
 }
 
 std::string SStrings::Spell(double number, std::vector<std::string>& array) {
-  if (array.empty()) array.assign(3, "");
+  if (array.empty()) return "";  // three empty forms, and the caller's list stays empty
   while (array.size() < 3) array.push_back(array.front());
   double r100 = std::fmod(number, 100.0);
   if (r100 > 10 && r100 < 20) return array[2];

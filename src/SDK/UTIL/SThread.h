@@ -10,7 +10,7 @@
 
 namespace SDK::UTIL {
 
-class SThread : public std::enable_shared_from_this<SThread> {
+class SThread {
  public:
   // Argument lists are shared, not copied: objects the step fills reach the completion.
   using Params = std::shared_ptr<platform::SParams>;
@@ -21,24 +21,14 @@ class SThread : public std::enable_shared_from_this<SThread> {
                      StepFn aFuncIter, Params aParamIter = nullptr, CompleteFn aFuncComplete = nullptr,
                      Params aParamComplete = nullptr);
 
+  // Starts the loop, as Create does; the loop goes on when this object goes.
   SThread(double aIterBeg, double aIterEnd, double aIterStep, int aTimeCalculate, int aTimePause, StepFn aFuncIter,
-          Params aParamIter, CompleteFn aFuncComplete, Params aParamComplete);
+          Params aParamIter = nullptr, CompleteFn aFuncComplete = nullptr, Params aParamComplete = nullptr);
 
  private:
-  void Start();
-  void OnEnterFrame();
-  void Execute();
-  void Free();
-
-  double iCurIter, iIterEnd, iIterStep;
-  int iTimeCalculate, iTimePause;
-  StepFn iFuncIter;
-  Params iParamIter;
-  CompleteFn iFuncComplete;
-  Params iParamComplete;
-  int iTimer = 0;
-  platform::EventDispatcher* iSource = nullptr;
-  platform::ListenerId iListener = 0;
+  // The running loop, held by its registration.
+  struct Loop;
+  std::shared_ptr<Loop> iLoop;
 };
 
 }  // namespace SDK::UTIL

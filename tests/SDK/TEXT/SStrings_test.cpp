@@ -157,6 +157,7 @@ TEST(SStringsText, Spell) {
   EXPECT_EQ(one.size(), 3u);
   std::vector<std::string> none;
   EXPECT_EQ(SStrings::Spell(1, none), "");
+  EXPECT_TRUE(none.empty()) << "an empty list stays empty";
 }
 
 TEST(SLanguageTest, DefaultAndCurrentCodes) {

@@ -102,6 +102,15 @@ TEST_F(SThreadTest, ArgumentListsAreSharedWithStepAndCompletion) {
   EXPECT_EQ(completeArgs, 7u) << "the completion sees what the steps added";
 }
 
+// The constructor starts the loop as Create does; the object is no handle the loop needs.
+TEST_F(SThreadTest, TheConstructorStartsTheLoopToo) {
+  { SThread loop(0, 2, 1, 100, 0, Step(), nullptr, Complete()); }
+  EXPECT_TRUE(steps.empty()) << "not during construction";
+  fp->Frame();
+  EXPECT_EQ(steps, (std::vector<double>{0, 1, 2}));
+  EXPECT_EQ(completions, 1);
+}
+
 TEST_F(SThreadTest, BudgetOfZeroNeverCallsAndNeverEnds) {
   SThread::Create(0, 3, 1, 0, 1, Step(), nullptr, Complete());
   fp->Frames(5);
