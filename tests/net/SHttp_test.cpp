@@ -269,7 +269,7 @@ bool UnderSanitizer() {
   const rlimit none{RLIM_INFINITY, RLIM_INFINITY};
   setrlimit(RLIMIT_AS, &none);
   SHttp::ResetForTests();
-  std::exit(outOfMemory ? 0 : 1);
+  _exit(outOfMemory ? 0 : 1);  // the server thread still runs: no exit handlers
 }
 
 // Under a real memory cap, a reply collected without a limit runs out of memory inside the

@@ -4,6 +4,7 @@
 
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -262,7 +263,7 @@ TEST_F(ProfileStoreTest, AnUnreadableStoreIsKeptAsideBeforeAnEmptyOneStarts) {
   signal(SIGXFSZ, SIG_IGN);  // a write past the cap fails with EFBIG instead of killing
   const rlimit cap{4096, 4096};
   setrlimit(RLIMIT_FSIZE, &cap);
-  std::exit(store.SaveProfiles() ? 1 : 0);
+  _exit(store.SaveProfiles() ? 1 : 0);
 }
 
 // A save that cannot be written keeps the old file, returns false and says so on stderr,
