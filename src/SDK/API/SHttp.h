@@ -39,7 +39,6 @@ class QReplyBody {
 
   size_t received() const { return iReceived; }
   bool stopped() const { return iStopped; }
-  Failure failure() const { return iFailure; }
   // Why the body failed the transfer; empty when it did not.
   std::string error() const;
   // Hands the collected text, the count and any error to the reply; false when the body
@@ -67,7 +66,9 @@ class SHttp : public platform::LoopService {
   static constexpr int DEFAULT_TIMEOUT_MS = 30000;
   // Far above any reply the game's servers send; a request kind names its own limit.
   static constexpr size_t DEFAULT_MAX_BYTES = size_t(1) << 20;
-  static constexpr size_t TURN_BYTES = size_t(256) << 10;
+  // A poll's share of each body: some 6 MB a second at a hundred turns, far above what any
+  // reply needs, and little enough that a turn takes it in a millisecond or two.
+  static constexpr size_t TURN_BYTES = size_t(64) << 10;
 
   // Takes the body piece by piece as it arrives, in place of collecting it in the reply;
   // false stops the transfer, which then ends as a success with what was taken. A reader
