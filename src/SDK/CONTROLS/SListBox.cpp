@@ -1,5 +1,6 @@
 #include "SDK/CONTROLS/SListBox.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "SDK/CORE/SApplication.h"
@@ -43,8 +44,9 @@ void SListBox::remove(int n) {
   auto row = iList[size_t(n)];
   if (row->parent() == this) removeChild(row.get());
   iList.erase(iList.begin() + n);
-  // A list scrolled to its end would otherwise show an empty slot while a row hides above.
-  scrollList(0);
+  // The first row shown stays where it was; only a list scrolled past its last row comes back.
+  if (iScroll > 0 && iScroll >= getCount()) iScroll = std::max(0, getCount() - iNumVisible);
+  LayOut();
 }
 
 void SListBox::scrollList(int ds) {

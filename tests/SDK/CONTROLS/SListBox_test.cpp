@@ -171,10 +171,14 @@ TEST_F(ListBoxTest, RemovingTheSelectedRowLeavesNoSelection) {
   EXPECT_DOUBLE_EQ(b->row(1)->_alpha(), 0.5);
   removed->Free();
 
-  b->remove(b->isNumSelect());  // five names left for five slots: the list scrolls back
-  EXPECT_EQ(b->getScroll(), 0);
+  b->remove(b->isNumSelect());  // a row below the first one shown: the view stays put
+  EXPECT_EQ(b->getScroll(), 1);
+  EXPECT_FALSE(b->row(0)->visible());
+  EXPECT_DOUBLE_EQ(b->row(1)->_y(), 0);
+  EXPECT_DOUBLE_EQ(b->row(4)->_y(), 3 * 38);
+  while (b->getCount() > 1) b->remove(b->getCount() - 1);
+  EXPECT_EQ(b->getScroll(), 0) << "a view past the last row comes back";
   EXPECT_TRUE(b->row(0)->visible());
-  EXPECT_DOUBLE_EQ(b->row(4)->_y(), 4 * 38);
 }
 
 TEST_F(ListBoxTest, ClearReturnsToTheStartAndNewRowsKeepTheirLook) {

@@ -1,0 +1,169 @@
+#include "APPLICATION/WINDOW/CWndHighScores.h"
+
+#include "APPLICATION/OBJECT/CHighScoreSlider.h"
+#include "APPLICATION/OBJECT/CLineRecord.h"
+#include "APPLICATION/OBJECT/CPlaceRecord.h"
+#include "APPLICATION/OBJECT/CWaiter.h"
+#include "SDK/CORE/SApplication.h"
+#include "SDK/LOADER/SResource.h"
+#include "SDK/SOUND/SSoundManager.h"
+
+namespace APPLICATION::WINDOW {
+
+using OBJECT::CPlaceRecord;
+using SDK::API::RATING::SRating;
+using SDK::BUTTONS::SButton;
+using SDK::BUTTONS::SButtonBitmap;
+using SDK::CONTROLS::PAGESLIDER::SPageSliderBase;
+using SDK::CORE::SApplication;
+using SDK::LOADER::SResource;
+
+namespace {
+constexpr double VIEW_X = 145, VIEW_Y = 286;
+constexpr int NUM_LINES = 11;
+}  // namespace
+
+platform::SRef<SButtonBitmap> CWndHighScores::MakeButton(const std::string& aName, const char* aDisabled, double aX,
+                                                         double aY) {
+  auto* res = SResource::instance();
+  if (!res) return nullptr;
+  std::vector<SButtonBitmap::Face> faces;
+  for (const char* state : {"_out", "_over", "_down", aDisabled})
+    if (auto f = res->GetBitmap(aName + state)) faces.push_back(f);
+  if (faces.size() != 4) return nullptr;
+  auto b = platform::Create<SButtonBitmap>(faces, platform::WeakCallback(this, [](CWndHighScores* w, SButton& btn) { w->OnPress(btn); }));
+  b->Pos(aX, aY);
+  addChild(b);
+  AddDispose(b);
+  return b;
+}
+
+void CWndHighScores::Init() {
+  SWindow::Init();
+  if (auto* res = SResource::instance()) {
+    auto place = [this](platform::SRef<SDK::CORE::SBitmap> img, double x, double y) {
+      if (!img) return;
+      img->_x(x);
+      img->_y(y);
+      addChild(img);
+      AddDispose(img);
+    };
+    place(res->ApplyMask("high_scores_bg", "high_scores_bg_m", true, false), 83, 8);
+    place(res->ApplyMask("high_scores_title", "high_scores_title_m", true, false), 235, 33);
+  }
+  iClose = MakeButton("btn_close", "_disable", 277, 528);
+  const char* tabs[] = {"btn_day", "btn_week", "btn_month", "btn_all"};
+  const double tabX[] = {131, 270, 409, 548};
+  for (size_t i = 0; i < 4; ++i) iTabs[i] = MakeButton(tabs[i], "_down", tabX[i], 97);
+
+  iWaiter = platform::Create<OBJECT::CWaiter>();
+  AddDispose(iWaiter);
+  iScrollBar = platform::Create<OBJECT::CHighScoreSlider>();
+  iScrollBar->_x(629);
+  iScrollBar->_y(287);
+  addChild(iScrollBar);
+  AddDispose(iScrollBar);
+
+  iWaiter->Start();
+  addChild(iWaiter);
+  iLoading = true;
+  // A reply that comes after the window is released finds nothing to call.
+  SRating::GetResults(platform::WeakCallback(this, &CWndHighScores::OnComplete));
+  if (isDispose) return;
+  if (SApplication::sInstance) SApplication::sInstance->AddAnimateByRender(this);
+}
+
+CWndHighScores::QTableView CWndHighScores::MakeView(const SRating::Table& aTable) {
+  QTableView t;
+  SPageSliderBase::PageList lines;
+  for (size_t i = 3; i < aTable.size(); ++i)
+    lines.push_back(platform::Create<OBJECT::CLineRecord>(aTable[i]._name, int(i) + 1, aTable[i]._score));
+  t.view = platform::Create<SPageSliderBase>(450, 20, lines, true, NUM_LINES);
+  t.view->_scrollRect(std::make_shared<platform::Rect>(platform::Rect{0, 0, 485, 220}));
+  t.view->_x(VIEW_X);
+  t.view->_y(VIEW_Y);
+  for (auto& l : lines) t.view->AddDispose(std::dynamic_pointer_cast<SDK::CORE::IDispose>(l));
+
+  const size_t n = aTable.size();
+  t.podium = n <= 1 ? "hg_place1" : n == 2 ? "hg_place2" : "hg_place3";
+  if (auto* res = SResource::instance())
+    if (auto img = res->GetBitmap(t.podium)) {
+      img->_x(59);
+      img->_y(-126);
+      t.view->addChild(img);
+      t.view->AddDispose(img);
+    }
+  std::vector<double> xs = n <= 1 ? std::vector<double>{201} : n == 2 ? std::vector<double>{112, 291}
+                                                                       : std::vector<double>{63, 201, 339};
+  for (size_t i = 0; i < xs.size(); ++i) {
+    auto label = n == 0 ? platform::Create<CPlaceRecord>("???", 1000000)
+                        : platform::Create<CPlaceRecord>(aTable[i]._name, aTable[i]._score);
+    label->_x(xs[i]);
+    label->_y(-72);
+    t.view->addChild(label);
+    t.view->AddDispose(label);
+    t.labels.push_back(label);
+  }
+  return t;
+}
+
+void CWndHighScores::OnComplete() {
+  if (isDispose) return;
+  iLoading = false;
+  iWaiter->Stop();
+  iWaiter->removeFromParent();
+  const SRating::Table* tables[] = {&SRating::_day(), &SRating::_week(), &SRating::_month(), &SRating::_all()};
+  for (size_t i = 0; i < 4; ++i) {
+    iViews[i] = MakeView(*tables[i]);
+    AddDispose(iViews[i].view);
+  }
+  for (int i = 0; i < 4; ++i)
+    if (!tables[i]->empty()) {
+      ShowTable(i);
+      SelectTab(i);
+      return;
+    }
+  for (auto& t : iTabs)
+    if (t) t->setEnable(false);
+  iScrollBar->SetLinkPageSlider(iViews[RATING_ALL].view);
+}
+
+void CWndHighScores::ShowTable(int aRating) {
+  if (iShown >= 0) iViews[size_t(iShown)].view->removeFromParent();
+  iShown = aRating;
+  auto& view = iViews[size_t(aRating)].view;
+  iScrollBar->SetLinkPageSlider(view);
+  addChild(view);
+}
+
+void CWndHighScores::SelectTab(int aRating) {
+  for (int i = 0; i < 4; ++i)
+    if (iTabs[size_t(i)]) iTabs[size_t(i)]->setEnable(i != aRating);
+}
+
+void CWndHighScores::OnPress(SButton& aButton) {
+  auto keep = Self<CWndHighScores>();
+  if (&aButton == iClose.get()) {
+    Close();
+  } else {
+    for (int i = 0; i < 4; ++i)
+      if (&aButton == iTabs[size_t(i)].get() && iViews[size_t(i)].view) {
+        ShowTable(i);
+        SelectTab(i);
+      }
+  }
+  SDK::SOUND::SSoundManager::instance().PlayTrack("btn_click_wav");
+}
+
+void CWndHighScores::OnEnterFrame() {
+  if (isDispose) return;
+  if (iShown >= 0) iViews[size_t(iShown)].view->OnEnterFrame();
+}
+
+void CWndHighScores::Free() {
+  if (SApplication::sInstance) SApplication::sInstance->RemoveAnimate(this);
+  for (auto& v : iViews) v.labels.clear();
+  SWindow::Free();
+}
+
+}  // namespace APPLICATION::WINDOW

@@ -1,0 +1,195 @@
+// The high-score window opened by class on the shipped data, its tables served by a loopback
+// server: the podium and list for each table size, tabs, the empty state and late replies.
+#include <gtest/gtest.h>
+
+#include "APPLICATION/OBJECT/CHighScoreSlider.h"
+#include "APPLICATION/OBJECT/CPlaceRecord.h"
+#include "APPLICATION/OBJECT/CWaiter.h"
+#include "APPLICATION/WINDOW/CWndHighScores.h"
+#include "LoopbackServer.h"
+#include "SDK/API/RATING/SRating.h"
+#include "SDK/API/SHttp.h"
+#include "SDK/API/SSettings.h"
+#include "SDK/TEXT/STextField.h"
+#include "ShippedWindows.h"
+
+namespace {
+
+using APPLICATION::WINDOW::CWndHighScores;
+using SDK::API::SHttp;
+using SDK::API::SSettings;
+using SDK::API::RATING::SRating;
+using testing_net::LoopbackServer;
+using testing_net::PumpUntil;
+
+const std::string kRoot = "/rating/tolvar/";
+
+std::string Entries(int n, const std::string& prefix = "P") {
+  std::string s;
+  for (int i = 0; i < n; ++i) s += prefix + std::to_string(i) + "abc;" + std::to_string(10000 - i) + ";";
+  return s;
+}
+
+// The texts a podium label or a line shows, gold copies only.
+std::vector<std::string> Texts(const SDK::CORE::SSprite& s) {
+  std::vector<std::string> r;
+  for (int i = 0; i < s.numChildren(); ++i)
+    if (auto* t = dynamic_cast<SDK::TEXT::STextField*>(s.getChildAt(i)); t && t->_color() == 0xFFD361)
+      r.push_back(t->_text());
+  return r;
+}
+
+class HighScoresWindow : public testing_support::ShippedWindows {
+ protected:
+  void SetUp() override {
+    SHttp::ResetForTests();
+    SSettings::ResetForTests();
+    SSettings::Set(SSettings::RATING_URL, server.url());
+    SRating::Initialize("tolvar", true, 50);
+    StartShipped();
+  }
+  void TearDown() override {
+    SRating::ResetForTests();
+    SSettings::ResetForTests();
+    SHttp::ResetForTests();
+  }
+  void Tables(const std::string& day, const std::string& week, const std::string& month, const std::string& all) {
+    server.Answer(kRoot + "day.php", {200, day, false});
+    server.Answer(kRoot + "week.php", {200, week, false});
+    server.Answer(kRoot + "month.php", {200, month, false});
+    server.Answer(kRoot + "all.php", {200, all, false});
+  }
+  platform::SRef<CWndHighScores> OpenLoaded() {
+    auto w = Open<CWndHighScores>();
+    EXPECT_TRUE(w->loading());
+    EXPECT_TRUE(w->waiter()->parent()) << "the busy indicator covers the window";
+    EXPECT_TRUE(PumpUntil(*fp, [&] { return !w->loading(); }));
+    return w;
+  }
+  LoopbackServer server;
+};
+
+TEST_F(HighScoresWindow, PodiumAndListFollowTheNumberOfEntries) {
+  struct Case {
+    int entries;
+    const char* podium;
+    std::vector<double> labelX;
+    bool scrollBar;
+  };
+  const Case cases[] = {
+      {1, "hg_place1", {201}, false},
+      {2, "hg_place2", {112, 291}, false},
+      {14, "hg_place3", {63, 201, 339}, false},
+      {15, "hg_place3", {63, 201, 339}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.entries);
+    Tables(Entries(c.entries), "", Entries(3, "M"), "");
+    auto w = OpenLoaded();
+    ASSERT_EQ(w->shown(), CWndHighScores::RATING_DAY);
+    EXPECT_FALSE(w->waiter()->parent());
+    EXPECT_FALSE(w->waiter()->running());
+    const auto* t = w->table(CWndHighScores::RATING_DAY);
+    ASSERT_TRUE(t);
+    EXPECT_EQ(t->view->parent(), w.get());
+    EXPECT_EQ(t->podium, c.podium);
+    ASSERT_EQ(t->labels.size(), c.labelX.size());
+    for (size_t i = 0; i < c.labelX.size(); ++i) {
+      EXPECT_DOUBLE_EQ(t->labels[i]->_x(), c.labelX[i]);
+      EXPECT_EQ(Texts(*t->labels[i]), (std::vector<std::string>{"P" + std::to_string(i), std::to_string(10000 - int(i))}));
+    }
+    EXPECT_EQ(t->view->numPage(), std::max(0, c.entries - 3)) << "places 4 and on are lines";
+    if (c.entries > 3) {
+      auto first = std::dynamic_pointer_cast<SDK::CORE::SSprite>(t->view->listPage().front()->content);
+      EXPECT_EQ(Texts(*first), (std::vector<std::string>{"4", "P3", std::to_string(10000 - 3)}));
+    }
+    EXPECT_EQ(w->scrollBar()->slider()->visible(), c.scrollBar);
+    EXPECT_EQ(w->scrollBar()->btnDown()->visible(), c.scrollBar);
+    EXPECT_FALSE(w->tab(CWndHighScores::RATING_DAY)->getEnable()) << "the selected tab looks pressed";
+    EXPECT_TRUE(w->tab(CWndHighScores::RATING_WEEK)->getEnable());
+
+    // An empty table still has a view: one label for a place nobody holds.
+    TapDesign(270 + 10, 97 + 10);
+    ASSERT_EQ(w->shown(), CWndHighScores::RATING_WEEK);
+    EXPECT_EQ(t->view->parent(), nullptr);
+    const auto* week = w->table(CWndHighScores::RATING_WEEK);
+    EXPECT_EQ(week->podium, "hg_place1");
+    ASSERT_EQ(week->labels.size(), 1u);
+    EXPECT_EQ(Texts(*week->labels[0]), (std::vector<std::string>{"???", "1000000"}));
+    EXPECT_FALSE(w->scrollBar()->slider()->visible());
+    EXPECT_TRUE(w->tab(CWndHighScores::RATING_DAY)->getEnable());
+    app->CloseAllWindows();
+    fp->Frame(16);
+  }
+}
+
+TEST_F(HighScoresWindow, NamesLoseTheirUniqueSuffix) {
+  Tables("Annx7Q;30;Bob;20;Cy;10;Deex9z;5;", "", "", "");
+  auto w = OpenLoaded();
+  const auto* t = w->table(CWndHighScores::RATING_DAY);
+  ASSERT_TRUE(t);
+  EXPECT_EQ(Texts(*t->labels[0])[0], "Ann");
+  EXPECT_EQ(Texts(*t->labels[1])[0], "Bob") << "three characters are shown whole";
+  EXPECT_EQ(Texts(*t->labels[2])[0], "Cy");
+  auto line = std::dynamic_pointer_cast<SDK::CORE::SSprite>(t->view->listPage().front()->content);
+  EXPECT_EQ(Texts(*line)[1], "Dee");
+}
+
+TEST_F(HighScoresWindow, RepliesThatGiveNothingShowTheEmptyState) {
+  struct Case {
+    const char* what;
+    std::string day;
+  };
+  const Case cases[] = {{"all empty", ""}, {"garbled", "\x01\xff;;<html>;x"}, {"no score", "Ann;lots;"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tables(c.day, "", "", "");
+    auto w = OpenLoaded();
+    EXPECT_EQ(w->shown(), -1) << "no table is shown";
+    for (int i = 0; i < 4; ++i) EXPECT_FALSE(w->tab(i)->getEnable());
+    EXPECT_EQ(w->scrollBar()->linked(), w->table(CWndHighScores::RATING_ALL)->view.get());
+    EXPECT_FALSE(w->scrollBar()->slider()->visible());
+    EXPECT_FALSE(w->scrollBar()->btnUp()->visible());
+    EXPECT_FALSE(w->waiter()->parent());
+    app->CloseAllWindows();
+    fp->Frame(16);
+  }
+}
+
+TEST_F(HighScoresWindow, AHugeTableIsCutAndASlowOneEndsInItsTime) {
+  std::string huge;
+  while (huge.size() < (1u << 20)) huge += Entries(100, "H");
+  server.Answer(kRoot + "day.php", {200, "", false});
+  server.Answer(kRoot + "week.php", {200, huge, false});
+  server.Answer(kRoot + "month.php", {200, "", true});  // never answers in time
+  server.Answer(kRoot + "all.php", {200, Entries(4), false});
+  auto w = Open<CWndHighScores>();
+  ASSERT_TRUE(PumpUntil(*fp, [&] { return server.paths().size() >= 3; }));
+  fp->Frames(10);
+  EXPECT_TRUE(w->loading()) << "the slow table is still awaited";
+  fp->AdvanceTime(SRating::MAX_TIME_LOADING + 100);
+  ASSERT_TRUE(PumpUntil(*fp, [&] { return !w->loading(); }));
+  EXPECT_EQ(w->shown(), CWndHighScores::RATING_WEEK);
+  EXPECT_EQ(w->table(CWndHighScores::RATING_WEEK)->view->numPage(), 50 - 3) << "the table is cut to 50 rows";
+  EXPECT_TRUE(w->scrollBar()->slider()->visible());
+  EXPECT_EQ(w->table(CWndHighScores::RATING_MONTH)->labels[0]->name(), "???") << "the slow table is empty";
+}
+
+TEST_F(HighScoresWindow, AReplyAfterTheWindowClosedChangesNothing) {
+  Tables(Entries(20), Entries(5), "", "");
+  for (bool closeAll : {false, true}) {
+    SCOPED_TRACE(closeAll ? "all windows closed" : "the window closed");
+    auto w = Open<CWndHighScores>();
+    ASSERT_TRUE(w->loading());
+    if (closeAll) app->CloseAllWindows();
+    else w->Close();
+    fp->Frame(16);
+    ASSERT_TRUE(PumpUntil(*fp, [&] { return SRating::state() == SRating::STATE_COMPLETE; }));
+    fp->Frames(3);
+    EXPECT_TRUE(w->loading()) << "the completion did not reach the released window";
+    EXPECT_FALSE(w->table(CWndHighScores::RATING_DAY));
+    w.reset();  // the last reference: the client must hold none
+  }
+}
+
+}  // namespace
