@@ -35,7 +35,7 @@ class FakePlatform : public Platform {
   // Typed and pasted text, raised at once while text input is on.
   void TypeText(const std::string& utf8) { TextInput(utf8, false); }
   void Paste(const std::string& utf8) { TextInput(utf8, true); }
-  void PressKey(int keyCode) { Key(true, keyCode); }
+  void PressKey(int keyCode, bool ctrl = false, bool shift = false) { Key(true, keyCode, ctrl, shift); }
   int gcRequests = 0;
   void RequestGarbageCollection() override { ++gcRequests; }
 

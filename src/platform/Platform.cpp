@@ -178,8 +178,8 @@ void Platform::TextInput(const std::string& utf8, bool pasted) {
   Guard([&] { iStage->dispatchEvent(e); });
 }
 
-void Platform::Key(bool down, int keyCode) {
-  classic::KeyboardEvent e(down ? classic::NativeStage::KEY_DOWN : classic::NativeStage::KEY_UP, keyCode);
+void Platform::Key(bool down, int keyCode, bool ctrl, bool shift) {
+  classic::KeyboardEvent e(down ? classic::NativeStage::KEY_DOWN : classic::NativeStage::KEY_UP, keyCode, ctrl, shift);
   Guard([&] { iStage->dispatchEvent(e); });
 }
 

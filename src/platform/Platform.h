@@ -102,7 +102,7 @@ class Platform {
   void SetActive(bool active);
   bool active() const { return iActive; }
   void SetFrameRate(double fps) { iStage->frameRate = fps; }
-  void Key(bool down, int keyCode);
+  void Key(bool down, int keyCode, bool ctrl = false, bool shift = false);
   // Typed text: while it is on, the system's typed text reaches the stage as text-input
   // events (classic::TextInputEvent).
   virtual void StartTextInput() { iTextInput = true; }

@@ -8,16 +8,33 @@
 #include "CGlobal.h"
 #include "CProfile.h"
 #include "SDK/LOADER/SPackagedFiles.h"
-#include "SDK/SOUND/SSoundManager.h"
 #include "SDK/TEXT/SFontManager.h"
 #include "SDK/TEXT/SStrings.h"
 
 namespace testing_support {
 
-ShippedWindows::~ShippedWindows() {
+void PrepareShipped() {
+  CGlobal::ResetForTests();
+  SDK::TEXT::SFontManager::ResetForTests();
+  SDK::TEXT::SStrings::ResetForTests();
+  APPLICATION::DATA::CLevel::ResetForTests();
+  auto exe = std::filesystem::read_symlink("/proc/self/exe");
+  SDK::LOADER::SPackagedFiles::SetAppFolder((exe.parent_path().parent_path() / "data").string());
+}
+
+void LoadShipped(platform::FakePlatform& fp, SDK::CORE::SApplication& app) {
+  SDK::CORE::SApplication::RENDER = "gpu";
+  bool started = false;
+  SDK::LOADER::SResource::instance()->SetResourceXML("config/resource.xml", [&] { started = true; });
+  ASSERT_TRUE(started);
+  OpenShippedWindow(fp, app, APPLICATION::WINDOW::CWndAssets1::StaticClass());
+  OpenShippedWindow(fp, app, APPLICATION::WINDOW::CWndAssets2::StaticClass());
+}
+
+void EndShipped(platform::FakePlatform& fp, SDK::CORE::SApplication* app) {
   if (app) {
     app->CloseAllWindows();
-    fp->Frames(2);
+    fp.Frames(2);
   }
   CGlobal::ResetForTests();
   SDK::TEXT::SFontManager::ResetForTests();
@@ -25,37 +42,15 @@ ShippedWindows::~ShippedWindows() {
   APPLICATION::DATA::CLevel::ResetForTests();
 }
 
-void ShippedWindows::StartShipped(int stageW, int stageH) {
-  CGlobal::ResetForTests();
-  SDK::TEXT::SFontManager::ResetForTests();
-  SDK::TEXT::SStrings::ResetForTests();
-  auto exe = std::filesystem::read_symlink("/proc/self/exe");
-  SDK::LOADER::SPackagedFiles::SetAppFolder((exe.parent_path().parent_path() / "data").string());
-  StartShell(stageW, stageH);
-  SDK::CORE::SApplication::RENDER = "gpu";
-  bool started = false;
-  SDK::LOADER::SResource::instance()->SetResourceXML("config/resource.xml", [&] { started = true; });
-  ASSERT_TRUE(started);
-  // The two asset windows' sets, loaded by id: the windows themselves would start the loading
-  // screen, which goes on to the main menu and closes every window on its way.
-  for (const auto* c : {&APPLICATION::WINDOW::CWndAssets1::StaticClass(), &APPLICATION::WINDOW::CWndAssets2::StaticClass()}) {
-    bool done = false, failed = false;
-    SDK::LOADER::SResource::instance()->LoadResourceByID(c->QualifiedName(), [&] { done = true; }, [&] { failed = true; },
-                                                         nullptr);
-    for (int i = 0; i < 600 && !done && !failed; ++i) fp->Frame(16);
-    ASSERT_TRUE(done) << c->QualifiedName();
-  }
-}
-
-platform::SRef<SDK::CORE::SWindow> ShippedWindows::OpenClass(const platform::ClassInfo& c, platform::SParams aP,
-                                                            bool aModal) {
-  auto wnd = app->OpenWindow(c, std::move(aP), 0, aModal);
-  for (int i = 0; i < 600 && !wnd->isInit(); ++i) fp->Frame(16);
+platform::SRef<SDK::CORE::SWindow> OpenShippedWindow(platform::FakePlatform& fp, SDK::CORE::SApplication& app,
+                                                     const platform::ClassInfo& c, platform::SParams aP, bool aModal) {
+  auto wnd = app.OpenWindow(c, std::move(aP), 0, aModal);
+  for (int i = 0; i < 600 && !wnd->isInit(); ++i) fp.Frame(16);
   EXPECT_TRUE(wnd->isInit()) << c.QualifiedName() << " did not open";
   return wnd;
 }
 
-platform::SRef<SDK::GAME::SManagerProfile> ShippedWindows::MakeStore(const std::vector<std::string>& aNames) {
+platform::SRef<SDK::GAME::SManagerProfile> MakeShippedStore(const std::vector<std::string>& aNames) {
   auto store = platform::Create<SDK::GAME::SManagerProfile>(
       "GameApp", [](const std::string& n) -> platform::SRef<SDK::GAME::SProfile> { return platform::Create<CProfile>(n); });
   for (auto& n : aNames) store->AddProfile(platform::Create<CProfile>(n));
@@ -64,10 +59,17 @@ platform::SRef<SDK::GAME::SManagerProfile> ShippedWindows::MakeStore(const std::
   return store;
 }
 
+ShippedWindows::~ShippedWindows() { EndShipped(*fp, app.get()); }
+
+void ShippedWindows::StartShipped(int stageW, int stageH) {
+  PrepareShipped();
+  StartShell(stageW, stageH);
+  LoadShipped(*fp, *app);
+}
+
 void ShippedWindows::TapDesign(double x, double y) {
   using SDK::CORE::SApplication;
-  fp->Tap(SApplication::X * SApplication::SCALE + x * SApplication::SCALE,
-          SApplication::Y * SApplication::SCALE + y * SApplication::SCALE);
+  fp->Tap((SApplication::X + x) * SApplication::SCALE, (SApplication::Y + y) * SApplication::SCALE);
   fp->Frame(16);
 }
 

@@ -79,7 +79,8 @@ CWndHighScores::QTableView CWndHighScores::MakeView(const SRating::Table& aTable
   for (size_t i = 3; i < aTable.size(); ++i)
     lines.push_back(platform::Create<OBJECT::CLineRecord>(aTable[i]._name, int(i) + 1, aTable[i]._score));
   t.view = platform::Create<SPageSliderBase>(450, 20, lines, true, NUM_LINES);
-  t.view->_scrollRect(std::make_shared<platform::Rect>(platform::Rect{0, 0, 485, 220}));
+  // Eleven lines of 20 are seen; the podium and its labels stand outside that clip.
+  t.view->ApplyMask(0, 0, 485, 220);
   t.view->_x(VIEW_X);
   t.view->_y(VIEW_Y);
   for (auto& l : lines) t.view->AddDispose(std::dynamic_pointer_cast<SDK::CORE::IDispose>(l));

@@ -4,6 +4,7 @@
 
 #include "SDK/CORE/SApplication.h"
 #include "SDK/CORE/SBitmapBase.h"
+#include "SDK/CORE/SClassicBase.h"
 #include "SDK/CORE/SSprite.h"
 #include "SDK/CORE/SSpriteBase.h"
 #include "platform/Platform.h"
@@ -58,6 +59,14 @@ bool GlobalVisibleOf(const platform::gpu::DisplayObject& o, const WatchState& w)
     if (!p->parent()) return false;
   }
   return false;
+}
+
+bool GlobalVisibleOf(const platform::classic::Node& o, const WatchState& w) {
+  if (!o.stage()) return false;
+  if (w.iCacheStage && !w.isWatchStage) return false;
+  for (const platform::classic::Node* n = &o; n; n = n->parent())
+    if (!n->visible()) return false;
+  return true;
 }
 
 template <class Base>
@@ -225,5 +234,6 @@ void SDesignUnits<Base>::dispose() {
 
 template class SDesignUnits<SSpriteBase>;
 template class SDesignUnits<SBitmapBase>;
+template class SDesignUnits<SClassicBase>;
 
 }  // namespace SDK::CORE

@@ -9,6 +9,7 @@
 #include "SDK/CORE/IDisplay.h"
 #include "SDK/CORE/SWatchers.h"
 #include "platform/Events.h"
+#include "platform/classic/Node.h"
 #include "platform/gpu/DisplayObject.h"
 
 namespace SDK::CORE {
@@ -99,6 +100,7 @@ double GlobalYOf(const IDisplay& o);
 double GlobalRealXOf(const IDisplay& o);
 double GlobalRealYOf(const IDisplay& o);
 bool GlobalVisibleOf(const platform::gpu::DisplayObject& o, const WatchState& w);
+bool GlobalVisibleOf(const platform::classic::Node& o, const WatchState& w);
 // Display x or y for a design coordinate, truncated toward zero when rounding is on.
 double DisplayPos(double designUnits, bool round, double offsetPixels = 0);
 // The pointer's offset from the object's origin, in design units.

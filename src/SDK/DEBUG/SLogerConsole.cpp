@@ -36,6 +36,8 @@ class Backdrop : public platform::classic::Node {
     cairo_rectangle(cr, 0, 0, w, h);
     cairo_fill(cr);
   }
+  // The open panel covers what lies under it.
+  bool hitTestLocal(double x, double y) const override { return x >= 0 && y >= 0 && x < w && y < h; }
 };
 
 // The scroll thumb: a white block with three nested black outlines.
@@ -102,7 +104,7 @@ void SLoger::Construct() {
   iBlocker = backdrop;
   iHolder->addChild(iBlocker);
   iTextField = Create<TextView>();
-  iTextField->setTextFormat({"", 14 * SApplication::SCALE, 0xFFFFFF, false, "left"});
+  iTextField->setTextFormat({"", 14 * SApplication::SCALE, 0xFFFFFF, false, platform::TextAlign::Left});
   iTextField->multiline = true;
   iTextField->selectable = false;
   iTextField->addEventListener(TextView::SCROLL, platform::WeakCallback(this, [](SLoger* c, platform::Event&) { c->FollowText(); }));

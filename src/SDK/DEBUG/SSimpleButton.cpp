@@ -82,6 +82,11 @@ void SSimpleButton::Construct() {
 
 bool SSimpleButton::Contains(double sx, double sy) const {
   if (!stage() || !mouseEnabled) return false;
+  // Only the topmost node under the pointer takes it: a button under another, or under an
+  // open panel, does not.
+  const Node* top = stage()->nodeAt(sx, sy);
+  while (top && top != this) top = top->parent();
+  if (top != this) return false;
   double gx = 0, gy = 0;
   for (const Node* n = this; n; n = n->parent()) {
     if (!n->visible()) return false;
@@ -91,6 +96,11 @@ bool SSimpleButton::Contains(double sx, double sy) const {
   }
   double s = SApplication::SCALE;
   return sx >= gx && sy >= gy && sx < gx + iW * s && sy < gy + iH * s;
+}
+
+bool SSimpleButton::hitTestLocal(double lx, double ly) const {
+  const double s = SApplication::SCALE;
+  return lx >= 0 && ly >= 0 && lx < iW * s && ly < iH * s;
 }
 
 void SSimpleButton::Press() {

@@ -47,6 +47,7 @@ class SSimpleButton : public platform::classic::Container, public CORE::IAnimate
   platform::SValue iUserData;
 
   void draw(cairo_t* cr) override;
+  bool hitTestLocal(double x, double y) const override;
 
  protected:
   void Construct() override;

@@ -25,11 +25,12 @@ void SSimpleTextField::Construct() {
   Container::Construct();
   iTextField = platform::Create<TextView>();
   iTextField->embedFonts = !iTextFormat.font.empty();
-  switch (iAlign) {
-    case ALIGN_NONE: iTextFormat.align = "justify"; break;
-    case ALIGN_CENTER: iTextFormat.align = "center"; iTextField->autoSize(TextView::AutoSize::Center); break;
-    case ALIGN_RIGHT: iTextFormat.align = "right"; iTextField->autoSize(TextView::AutoSize::Right); break;
-    default: iTextFormat.align = "left"; iTextField->autoSize(TextView::AutoSize::Left); break;
+  iTextFormat.align = TEXT::STextAlign::Of(iAlign);
+  switch (iTextFormat.align) {
+    case platform::TextAlign::Justify: break;
+    case platform::TextAlign::Center: iTextField->autoSize(TextView::AutoSize::Center); break;
+    case platform::TextAlign::Right: iTextField->autoSize(TextView::AutoSize::Right); break;
+    case platform::TextAlign::Left: iTextField->autoSize(TextView::AutoSize::Left); break;
   }
   if (iType == TYPE_INPUT) {
     iTextField->input = true;
@@ -87,7 +88,7 @@ void SSimpleTextField::_color(uint32_t c) {
 }
 
 void SSimpleTextField::GiveFocus() {
-  if (auto* s = stage()) s->focus = iTextField;
+  if (stage()) iTextField->takeFocus();
 }
 
 void SSimpleTextField::setFocus() {

@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <string>
 
+#include "SDK/TEXT/STextAlign.h"
 #include "platform/classic/TextView.h"
 
 namespace SDK::DEBUG {
@@ -11,7 +12,8 @@ namespace SDK::DEBUG {
 class SSimpleTextField : public platform::classic::Container {
   S_CLASS(SSimpleTextField, platform::classic::Container, "SDK.DEBUG")
 
-  static constexpr int ALIGN_NONE = 0, ALIGN_LEFT = 1, ALIGN_CENTER = 2, ALIGN_RIGHT = 3;
+  static constexpr int ALIGN_NONE = TEXT::STextAlign::ALIGN_NONE, ALIGN_LEFT = TEXT::STextAlign::ALIGN_LEFT,
+                       ALIGN_CENTER = TEXT::STextAlign::ALIGN_CENTER, ALIGN_RIGHT = TEXT::STextAlign::ALIGN_RIGHT;
   static constexpr int TYPE_DYNAMIC = 0, TYPE_INPUT = 1;
   static constexpr double AUTO_SIZE = 0.75;
 

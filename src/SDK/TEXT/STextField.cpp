@@ -10,7 +10,6 @@
 namespace SDK::TEXT {
 
 using CORE::SApplication;
-using platform::gpu::TextAlign;
 using platform::gpu::TextAutoSize;
 
 namespace {
@@ -40,9 +39,7 @@ void STextField::Construct() {
   iTextFieldDynamic = platform::Create<platform::gpu::TextField>(iUseAutoSize ? iHeadX : 0, iHeadY, "", resolved,
                                                                  iSize, iColorArg);
   iTextFieldDynamic->autoSize(fixedWidth ? TextAutoSize::Vertical : TextAutoSize::Both);
-  iTextFieldDynamic->hAlign(iAlign == ALIGN_CENTER  ? TextAlign::Center
-                            : iAlign == ALIGN_RIGHT ? TextAlign::Right
-                                                    : TextAlign::Left);
+  iTextFieldDynamic->hAlign(STextAlign::Of(iAlign));
   addChild(iTextFieldDynamic);
   if (iType == TYPE_INPUT) {
     iTextFieldInput = platform::Create<STextInput>(iFontArg, iSizeArg, iColorArg, iAlign, iHeadXArg, iType, iHeadYArg,

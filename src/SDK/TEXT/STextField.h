@@ -6,6 +6,7 @@
 #include <string>
 
 #include "SDK/CORE/SSprite.h"
+#include "SDK/TEXT/STextAlign.h"
 #include "platform/gpu/TextField.h"
 
 namespace SDK::TEXT {
@@ -15,7 +16,8 @@ class STextInput;
 class STextField : public CORE::SSprite {
   S_CLASS(STextField, CORE::SSprite, "SDK.TEXT")
  public:
-  static constexpr int ALIGN_NONE = 0, ALIGN_LEFT = 1, ALIGN_CENTER = 2, ALIGN_RIGHT = 3;
+  static constexpr int ALIGN_NONE = STextAlign::ALIGN_NONE, ALIGN_LEFT = STextAlign::ALIGN_LEFT,
+                       ALIGN_CENTER = STextAlign::ALIGN_CENTER, ALIGN_RIGHT = STextAlign::ALIGN_RIGHT;
   static constexpr int TYPE_DYNAMIC = 0, TYPE_INPUT = 1;
 
   // `fontName` empty optional: the default family; an empty name stays empty.

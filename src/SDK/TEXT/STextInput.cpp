@@ -1,8 +1,5 @@
 #include "SDK/TEXT/STextInput.h"
 
-#include <cairo.h>
-
-#include <cmath>
 #include <cstring>
 
 #include "SDK/CORE/SApplication.h"
@@ -11,11 +8,11 @@
 namespace SDK::TEXT {
 
 using CORE::SApplication;
-using platform::classic::TextFormat;
 
 STextInput::STextInput(std::optional<std::string> fontName, double size, uint32_t color, int align, double aHeadX,
                        int aType, double aHeadY, bool aUseAutoSize, double aAutoSize)
-    : iAlign(align),
+    : SDesignUnits(false),
+      iAlign(align),
       iHeadX(aHeadX * SApplication::SCALE),
       iHeadY(aHeadY * SApplication::SCALE),
       iType(aType),
@@ -26,14 +23,11 @@ STextInput::STextInput(std::optional<std::string> fontName, double size, uint32_
   iTextFormat.font = fontName.value_or("");
   iTextFormat.size = iSize;
   iTextFormat.color = color & 0xFFFFFF;
-  iTextFormat.align = align == ALIGN_NONE     ? TextFormat::Align::Justify
-                      : align == ALIGN_CENTER ? TextFormat::Align::Center
-                      : align == ALIGN_RIGHT  ? TextFormat::Align::Right
-                                              : TextFormat::Align::Left;
+  iTextFormat.align = STextAlign::Of(align);
 }
 
 void STextInput::Construct() {
-  Container::Construct();
+  SDesignUnits::Construct();
   iTextField = platform::Create<platform::classic::TextField>();
   addChild(iTextField);
   iTextField->editable = true;
@@ -118,10 +112,8 @@ void STextInput::AlignText() {
 
 void STextInput::setFocus() {
   if (isDispose || iFocusListener) return;
-  platform::SWeak<STextInput> weak = std::static_pointer_cast<STextInput>(shared_from_this());
-  iFocusListener = addEventListener(platform::classic::ENTER_FRAME, [weak](platform::Event&) {
-    if (auto self = weak.lock()) self->OnWaitStage();
-  });
+  iFocusListener = addEventListener(platform::classic::ENTER_FRAME,
+                                    platform::WeakCallback(this, [](STextInput* s, platform::Event&) { s->OnWaitStage(); }));
 }
 
 void STextInput::OnWaitStage() {
@@ -134,62 +126,7 @@ void STextInput::OnWaitStage() {
   if (iTextField->text() == " ") iTextField->text("");
 }
 
-double STextInput::_x() const { return x() / SApplication::SCALE; }
-void STextInput::_x(double v) { x(v * SApplication::SCALE); }
-double STextInput::_y() const { return y() / SApplication::SCALE; }
-void STextInput::_y(double v) { y(v * SApplication::SCALE); }
-
-void STextInput::_scale(double v) {
-  iScaleX = iScaleY = v;
-  invalidate();
-}
-
-double STextInput::_width() const { return iTextField->width() * iScaleX / SApplication::SCALE; }
-void STextInput::_width(double v) { iTextField->width(v * SApplication::SCALE / (iScaleX ? iScaleX : 1)); }
-double STextInput::_height() const { return iTextField->height() * iScaleY / SApplication::SCALE; }
-void STextInput::_height(double v) { iTextField->height(v * SApplication::SCALE / (iScaleY ? iScaleY : 1)); }
-
-double STextInput::_mouseX() const { return (platform::Platform::Pointer().x - x()) / SApplication::SCALE; }
-double STextInput::_mouseY() const { return (platform::Platform::Pointer().y - y()) / SApplication::SCALE; }
-
-void STextInput::_rotation(double v) {
-  iRotation = v;
-  invalidate();
-}
-
-void STextInput::_scrollRect(CORE::SRect r) {
-  iScrollRect = r;
-  if (r) {
-    const double s = SApplication::SCALE;
-    iNativeScroll = platform::Rect{r->x * s, r->y * s, r->width * s, r->height * s};
-  } else {
-    iNativeScroll.reset();
-  }
-  invalidate();
-}
-
-void STextInput::draw(cairo_t* cr) {
-  cairo_save(cr);
-  if (iRotation != 0) cairo_rotate(cr, iRotation * M_PI / 180);
-  cairo_scale(cr, iScaleX, iScaleY);
-  if (iNativeScroll) {
-    cairo_translate(cr, -iNativeScroll->x, -iNativeScroll->y);
-    cairo_rectangle(cr, iNativeScroll->x, iNativeScroll->y, iNativeScroll->width, iNativeScroll->height);
-    cairo_clip(cr);
-  }
-  Container::draw(cr);
-  cairo_restore(cr);
-}
-
-void STextInput::Free() {
-  isRunDispose = true;
-  dispose();
-}
-
-void STextInput::dispose() {
-  if (isDispose) return;
-  isDispose = true;
-  isRunDispose = true;
+void STextInput::ReleaseOwned() {
   if (iFocusListener) removeEventListener(platform::classic::ENTER_FRAME, iFocusListener);
   iFocusListener = 0;
   if (iTextField) iTextField->releaseFocus();

@@ -1,19 +1,22 @@
 #pragma once
 // The editing overlay of an input text field: a native text field of the classic layer placed
-// on the native stage above all GPU content, in design units.
+// on the native stage above all GPU content, on the same design-unit layer as the other
+// drawables.
 #include <optional>
 #include <string>
 
-#include "SDK/CORE/IDisplay.h"
-#include "platform/classic/Node.h"
+#include "SDK/CORE/SClassicBase.h"
+#include "SDK/CORE/SDesignUnits.h"
+#include "SDK/TEXT/STextAlign.h"
 #include "platform/classic/TextField.h"
 
 namespace SDK::TEXT {
 
-class STextInput : public platform::classic::Container, public CORE::IDisplay, public CORE::IDispose {
-  S_CLASS(STextInput, platform::classic::Container, "SDK.TEXT")
+class STextInput : public CORE::SDesignUnits<CORE::SClassicBase> {
+  S_CLASS(STextInput, CORE::SClassicBase, "SDK.TEXT")
  public:
-  static constexpr int ALIGN_NONE = 0, ALIGN_LEFT = 1, ALIGN_CENTER = 2, ALIGN_RIGHT = 3;
+  static constexpr int ALIGN_NONE = STextAlign::ALIGN_NONE, ALIGN_LEFT = STextAlign::ALIGN_LEFT,
+                       ALIGN_CENTER = STextAlign::ALIGN_CENTER, ALIGN_RIGHT = STextAlign::ALIGN_RIGHT;
   static constexpr int TYPE_DYNAMIC = 0, TYPE_INPUT = 1;
 
   STextInput(std::optional<std::string> fontName = std::nullopt, double size = 14, uint32_t color = 0,
@@ -41,28 +44,7 @@ class STextInput : public platform::classic::Container, public CORE::IDisplay, p
   double pixelSize() const { return iSize; }
   bool focusPending() const { return iFocusListener != 0; }
 
-  // IDisplay, in design units.
-  double _x() const override;
-  void _x(double v) override;
-  double _y() const override;
-  void _y(double v) override;
-  double _scale() const override { return iScaleX; }
-  void _scale(double v) override;
-  double _width() const override;
-  void _width(double v) override;
-  double _height() const override;
-  void _height(double v) override;
-  double _mouseX() const override;
-  double _mouseY() const override;
-  double _alpha() const override { return alpha(); }
-  void _alpha(double v) override { alpha(v); }
-  double _rotation() const override { return iRotation; }
-  void _rotation(double v) override;
-  bool visible() const override { return Container::visible(); }
-  void visible(bool v) override { Container::visible(v); }
-  CORE::SRect _scrollRect() const override { return iScrollRect; }
-  void _scrollRect(CORE::SRect r) override;
-  const std::optional<platform::Rect>& nativeScrollRect() const { return iNativeScroll; }
+  // The overlay stands on the native stage: its global position is its own.
   double _globalX() const override { return _x(); }
   void _globalX(double) override {}
   double _globalY() const override { return _y(); }
@@ -71,21 +53,18 @@ class STextInput : public platform::classic::Container, public CORE::IDisplay, p
   void _globalRealX(double) override {}
   double _globalRealY() const override { return y(); }
   void _globalRealY(double) override {}
-  double x() const override { return Container::x(); }
-  void x(double v) override { Container::x(v); }
-  double y() const override { return Container::y(); }
-  void y(double v) override { Container::y(v); }
   CORE::SSprite* _parent() const override { return nullptr; }
   bool _globalVisible() const override { return visible(); }
 
-  void Free() override;
-  void dispose() override;
-  bool _isRunDispose() const override { return isRunDispose; }
-
-  void draw(cairo_t* cr) override;
+  // The field's pixel size with the overlay's scale.
+  double width() const override { return iTextField->width() * scaleX(); }
+  void width(double px) override { iTextField->width(px / (scaleX() ? scaleX() : 1)); }
+  double height() const override { return iTextField->height() * scaleY(); }
+  void height(double px) override { iTextField->height(px / (scaleY() ? scaleY() : 1)); }
 
  protected:
   void Construct() override;
+  void ReleaseOwned() override;
 
  private:
   void AutoSize();
@@ -101,10 +80,6 @@ class STextInput : public platform::classic::Container, public CORE::IDisplay, p
   double iSize;
   bool iUseAutoSize;
   double iAutoSize;
-  bool isDispose = false, isRunDispose = false;
-  CORE::SRect iScrollRect;
-  std::optional<platform::Rect> iNativeScroll;
-  double iScaleX = 1, iScaleY = 1, iRotation = 0;
   bool iDeviceFont;
   platform::ListenerId iFocusListener = 0;
 };

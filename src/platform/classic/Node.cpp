@@ -103,4 +103,17 @@ void Container::onStageChanged(bool added) {
   for (auto& c : children) c->onStageChanged(added);
 }
 
+Node* Container::nodeAt(double px, double py) const {
+  for (auto it = iChildren.rbegin(); it != iChildren.rend(); ++it) {
+    Node* c = it->get();
+    if (!c->visible() || !c->mouseEnabled) continue;
+    const double lx = (px - c->x()) / (c->scaleX() != 0 ? c->scaleX() : 1);
+    const double ly = (py - c->y()) / (c->scaleY() != 0 ? c->scaleY() : 1);
+    if (auto* box = dynamic_cast<Container*>(c))
+      if (Node* hit = box->nodeAt(lx, ly)) return box->mouseChildren ? hit : box;
+    if (c->hitTestLocal(lx, ly)) return c;
+  }
+  return nullptr;
+}
+
 }  // namespace platform::classic

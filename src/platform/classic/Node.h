@@ -53,6 +53,13 @@ class Node : public Object, public EventDispatcher, public FrameListener {
 
   // Draws the node's own content, in its own coordinates.
   virtual void draw(cairo_t*) {}
+  // Whether the node's own area holds a point of its coordinates; nodes without an area of
+  // their own hold none.
+  virtual bool hitTestLocal(double x, double y) const {
+    (void)x;
+    (void)y;
+    return false;
+  }
   // Marks what this node shows as changed, so the layer is drawn again.
   void invalidate();
 
@@ -83,6 +90,10 @@ class Container : public Node {
   Node* addChild(const SRef<Node>& child);
   void removeChild(Node* child);
   bool contains(const Node* n) const;
+  // The topmost node under a point of this container's coordinates that takes pointer input:
+  // the last drawn whose area holds it (a container that keeps its children from the pointer
+  // stands for them); null when none does.
+  Node* nodeAt(double x, double y) const;
   // Whether the children take pointer input.
   bool mouseChildren = true;
 
@@ -130,8 +141,10 @@ class NativeStage : public Container {
 };
 
 struct KeyboardEvent : Event {
-  KeyboardEvent(const std::string& type, int aKeyCode) : Event(type), keyCode(aKeyCode) {}
+  KeyboardEvent(const std::string& type, int aKeyCode, bool aCtrl = false, bool aShift = false)
+      : Event(type), keyCode(aKeyCode), ctrlKey(aCtrl), shiftKey(aShift) {}
   int keyCode;
+  bool ctrlKey, shiftKey;  // Ctrl (or Command) and Shift held
 };
 
 struct MouseEvent : Event {

@@ -6,14 +6,13 @@
 #include <cmath>
 
 #include "platform/Platform.h"
+#include "platform/classic/Focus.h"
 #include "platform/text/GlyphFace.h"
 #include "platform/text/Utf8.h"
 
 namespace platform::classic {
 
 namespace {
-
-TextField* gFocus = nullptr;
 
 using text::DecodeUtf8;
 using text::EncodeUtf8;
@@ -25,7 +24,7 @@ std::shared_ptr<text::GlyphFace> FaceOf(const TextFormat& f) {
 }  // namespace
 
 TextField::~TextField() {
-  if (gFocus == this) gFocus = nullptr;
+  KeyboardFocus::Forget(this);
 }
 
 void TextField::text(const std::string& t) {
@@ -138,35 +137,29 @@ bool TextField::userKey(int keyCode) {
   return true;
 }
 
-TextField* TextField::Focus() { return gFocus; }
+TextField* TextField::Focus() { return dynamic_cast<TextField*>(KeyboardFocus::Current()); }
 
 void TextField::takeFocus() {
-  if (gFocus == this) return;
-  if (gFocus) gFocus->releaseFocus();
-  gFocus = this;
-  Platform* p = Platform::Current();
-  if (!p) return;
-  p->StartTextInput();
-  // The listeners hold the field weakly: a field dropped with the focus hears nothing.
+  if (KeyboardFocus::Current() == this) return;
+  // The field is called weakly: a field dropped with the focus hears nothing.
   SWeak<TextField> weak = std::static_pointer_cast<TextField>(shared_from_this());
-  iTextListener = p->stage().addEventListener(TextInputEvent::TEXT_INPUT, [weak](Event& e) {
-    if (auto f = weak.lock(); f && gFocus == f.get()) f->userInput(static_cast<TextInputEvent&>(e).text);
-  });
-  iKeyListener = p->stage().addEventListener(NativeStage::KEY_DOWN, [weak](Event& e) {
-    if (auto f = weak.lock(); f && gFocus == f.get()) f->userKey(static_cast<KeyboardEvent&>(e).keyCode);
-  });
+  KeyboardFocus::Take(
+      *this,
+      [weak](const std::string& t) {
+        if (auto f = weak.lock()) f->userInput(t);
+      },
+      [weak](const KeyboardEvent& e) {
+        if (auto f = weak.lock()) f->userKey(e.keyCode);
+      },
+      [weak] {
+        if (auto f = weak.lock()) f->invalidate();
+      });
   invalidate();
 }
 
 void TextField::releaseFocus() {
-  if (gFocus != this) return;
-  gFocus = nullptr;
-  if (Platform* p = Platform::Current()) {
-    p->stage().removeEventListener(TextInputEvent::TEXT_INPUT, iTextListener);
-    p->stage().removeEventListener(NativeStage::KEY_DOWN, iKeyListener);
-    p->StopTextInput();
-  }
-  iTextListener = iKeyListener = 0;
+  if (KeyboardFocus::Current() != this) return;
+  KeyboardFocus::Release(*this);
   invalidate();
 }
 
@@ -214,7 +207,7 @@ void TextField::draw(cairo_t* cr) {
     x += gl.advance;
     if (int(i) + 1 == iCaret) caretX = x;
   }
-  if (gFocus == this) {
+  if (KeyboardFocus::Current() == this) {
     cairo_set_line_width(cr, 1);
     cairo_move_to(cr, std::round(caretX) + 0.5, base - face->ascent());
     cairo_line_to(cr, std::round(caretX) + 0.5, base + face->descent());

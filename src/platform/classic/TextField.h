@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/TextAlign.h"
 #include "platform/classic/Node.h"
 
 namespace platform::classic {
@@ -16,7 +17,8 @@ struct TextFormat {
   uint32_t color = 0;
   bool bold = false;
   bool italic = false;
-  enum class Align { Left, Center, Right, Justify } align = Align::Left;
+  using Align = TextAlign;
+  Align align = Align::Left;
 };
 
 // Typed text from the platform, dispatched on the native stage.
@@ -29,8 +31,8 @@ struct TextInputEvent : Event {
 
 // Key codes the field reacts to (the symbols the platform passes with key events).
 namespace Keys {
-inline constexpr int BACKSPACE = 8, DELETE = 127, RIGHT = 0x4000004F, LEFT = 0x40000050, HOME = 0x4000004A,
-                     END = 0x4000004D;
+inline constexpr int BACKSPACE = 8, ENTER = 13, DELETE = 127, RIGHT = 0x4000004F, LEFT = 0x40000050, HOME = 0x4000004A,
+                     END = 0x4000004D, UP = 0x40000052, DOWN = 0x40000051, PAGE_UP = 0x4000004B, PAGE_DOWN = 0x4000004E;
 }
 
 class TextField : public Node {
@@ -88,7 +90,6 @@ class TextField : public Node {
   std::string iRestrict;
   int iMaxChars = 0;
   int iCaret = 0;
-  ListenerId iTextListener = 0, iKeyListener = 0;
 };
 
 }  // namespace platform::classic

@@ -3,7 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/Platform.h"
 #include "platform/classic/CairoCanvas.h"
+#include "platform/classic/Focus.h"
+#include "platform/classic/TextField.h"
 
 namespace platform::classic {
 
@@ -34,13 +37,24 @@ bool Accepts(const std::string& restrict, unsigned char c) {
   }
   return false;
 }
+
+bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+void Rgb(cairo_t* cr, uint32_t c) {
+  cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+}
 }  // namespace
 
 // Two pixels of gutter on every side, as text fields usually keep.
 constexpr double GUTTER = 2;
 
+TextView::~TextView() { KeyboardFocus::Forget(this); }
+
 void TextView::text(const std::string& t) {
   iText = t;
+  const int n = int(iText.size());
+  selectionBegin = std::clamp(selectionBegin, 0, n);
+  selectionEnd = std::clamp(selectionEnd, 0, n);
   Relayout();
 }
 
@@ -92,16 +106,169 @@ void TextView::height(double h) {
   Relayout();
 }
 
-void TextView::type(const std::string& typed) {
-  std::string t = iText;
-  for (unsigned char c : typed) {
-    if (maxChars > 0 && int(t.size()) >= maxChars) break;
-    if (Accepts(restrict, c)) t += char(c);
-  }
-  text(t);
-  Event e(CHANGE);
-  dispatchEvent(e);
+void TextView::setSelection(int b, int e) {
+  const int n = int(iText.size());
+  selectionBegin = std::clamp(b, 0, n);
+  selectionEnd = std::clamp(e, 0, n);
+  invalidate();
 }
+
+std::string TextView::selectedText() const {
+  int b = std::min(selectionBegin, selectionEnd), e = std::max(selectionBegin, selectionEnd);
+  return iText.substr(size_t(b), size_t(e - b));
+}
+
+void TextView::Replace(const std::string& s) {
+  int b = std::min(selectionBegin, selectionEnd), e = std::max(selectionBegin, selectionEnd);
+  iText.replace(size_t(b), size_t(e - b), s);
+  selectionBegin = selectionEnd = b + int(s.size());
+  Relayout();
+  FollowCaret();
+  Event ev(CHANGE);
+  dispatchEvent(ev);
+}
+
+void TextView::type(const std::string& typed) {
+  const int selected = std::abs(selectionEnd - selectionBegin);
+  std::string keep;
+  int length = int(iText.size()) - selected;
+  for (unsigned char c : typed) {
+    // A multiline view takes line breaks; other controls enter no text.
+    if (c == '\r') continue;
+    if (c < 0x20 && !(c == '\n' && multiline)) continue;
+    if (c == 0x7F) continue;
+    if (maxChars > 0 && length >= maxChars) break;
+    if (!Accepts(restrict, c) && !(c == '\n' && multiline)) continue;
+    keep += char(c);
+    ++length;
+  }
+  // A character cut in two by the limit is dropped whole.
+  while (!keep.empty() && Continuation(static_cast<unsigned char>(keep.back()))) keep.pop_back();
+  if (!keep.empty() && static_cast<unsigned char>(keep.back()) >= 0xC0) keep.pop_back();
+  if (keep.empty() && selected == 0) return;
+  Replace(keep);
+}
+
+int TextView::LineStart(int line) const {
+  int pos = 0;
+  for (int i = 0; i < line && i < numLines(); ++i) pos += int(iLines[size_t(i)].size()) + 1;
+  return std::min(pos, int(iText.size()));
+}
+
+int TextView::lineOf(int offset) const {
+  int line = 0;
+  for (int i = 0; i < offset && i < int(iText.size()); ++i) line += iText[size_t(i)] == '\n' && multiline;
+  return line;
+}
+
+void TextView::MoveCaret(int to, bool extend) {
+  to = std::clamp(to, 0, int(iText.size()));
+  while (to > 0 && to < int(iText.size()) && Continuation(static_cast<unsigned char>(iText[size_t(to)]))) --to;
+  selectionEnd = to;
+  if (!extend) selectionBegin = to;
+  FollowCaret();
+  invalidate();
+}
+
+bool TextView::key(int keyCode, bool ctrl, bool shift) {
+  const int caret = selectionEnd, n = int(iText.size());
+  const bool hasSelection = selectionBegin != selectionEnd;
+  auto step = [&](int from, int dir) {
+    int i = from + dir;
+    while (i > 0 && i < n && Continuation(static_cast<unsigned char>(iText[size_t(i)]))) i += dir;
+    return std::clamp(i, 0, n);
+  };
+  if (ctrl) {
+    switch (keyCode) {
+      case 'a':
+        selectionBegin = 0;
+        selectionEnd = n;
+        invalidate();
+        return true;
+      case 'c':
+      case 'x':
+        if (!hasSelection) return true;
+        if (Platform* p = Platform::Current()) p->SetClipboardText(selectedText());
+        if (keyCode == 'x' && input) Replace("");
+        return true;
+      case Keys::HOME:
+        MoveCaret(0, shift);
+        return true;
+      case Keys::END:
+        MoveCaret(n, shift);
+        return true;
+      default:
+        return false;
+    }
+  }
+  const int line = lineOf(caret), column = caret - LineStart(line);
+  switch (keyCode) {
+    case Keys::LEFT:
+      MoveCaret(hasSelection && !shift ? std::min(selectionBegin, selectionEnd) : step(caret, -1), shift);
+      return true;
+    case Keys::RIGHT:
+      MoveCaret(hasSelection && !shift ? std::max(selectionBegin, selectionEnd) : step(caret, 1), shift);
+      return true;
+    case Keys::UP:
+    case Keys::DOWN: {
+      int to = line + (keyCode == Keys::UP ? -1 : 1);
+      if (to < 0) MoveCaret(0, shift);
+      else if (to >= numLines()) MoveCaret(n, shift);
+      else MoveCaret(LineStart(to) + std::min(column, int(iLines[size_t(to)].size())), shift);
+      return true;
+    }
+    case Keys::PAGE_UP:
+    case Keys::PAGE_DOWN: {
+      int to = std::clamp(line + (keyCode == Keys::PAGE_UP ? -1 : 1) * linesShown(), 0, std::max(0, numLines() - 1));
+      MoveCaret(LineStart(to) + std::min(column, int(iLines[size_t(to)].size())), shift);
+      return true;
+    }
+    case Keys::HOME:
+      MoveCaret(LineStart(line), shift);
+      return true;
+    case Keys::END:
+      MoveCaret(LineStart(line) + int(iLines[size_t(line)].size()), shift);
+      return true;
+    case Keys::BACKSPACE:
+    case Keys::DELETE:
+      if (!input) return true;
+      if (!hasSelection) {
+        if (keyCode == Keys::BACKSPACE && caret == 0) return true;
+        if (keyCode == Keys::DELETE && caret == n) return true;
+        selectionBegin = keyCode == Keys::BACKSPACE ? step(caret, -1) : step(caret, 1);
+      }
+      Replace("");
+      return true;
+    case Keys::ENTER:
+      if (input && multiline) type("\n");
+      return input && multiline;
+    default:
+      return false;
+  }
+}
+
+void TextView::takeFocus() {
+  SWeak<TextView> weak = std::static_pointer_cast<TextView>(shared_from_this());
+  KeyboardFocus::Take(
+      *this,
+      [weak](const std::string& t) {
+        if (auto v = weak.lock(); v && v->input) v->type(t);
+      },
+      [weak](const KeyboardEvent& e) {
+        if (auto v = weak.lock()) v->key(e.keyCode, e.ctrlKey, e.shiftKey);
+      },
+      [weak] {
+        if (auto v = weak.lock()) v->invalidate();
+      });
+  invalidate();
+}
+
+void TextView::releaseFocus() {
+  KeyboardFocus::Release(*this);
+  invalidate();
+}
+
+bool TextView::hasFocus() const { return KeyboardFocus::Current() == this; }
 
 double TextView::LineHeight() const { return std::ceil(iFormat.size * 1.15); }
 
@@ -136,9 +303,14 @@ void TextView::Relayout() {
   invalidate();
 }
 
-int TextView::maxScrollV() const {
-  int fit = std::max(1, int(std::floor((iHeight - 2 * GUTTER) / LineHeight())));
-  return std::max(1, numLines() - fit + 1);
+int TextView::linesShown() const { return std::max(1, int(std::floor((iHeight - 2 * GUTTER) / LineHeight()))); }
+
+int TextView::maxScrollV() const { return std::max(1, numLines() - linesShown() + 1); }
+
+void TextView::FollowCaret() {
+  const int line = lineOf(selectionEnd) + 1;
+  if (line < iScrollV) scrollV(line);
+  else if (line >= iScrollV + linesShown()) scrollV(line - linesShown() + 1);
 }
 
 void TextView::scrollV(int v) {
@@ -152,21 +324,57 @@ void TextView::scrollV(int v) {
 
 void TextView::draw(cairo_t* cr) {
   cairo_save(cr);
+  if (background || border) {
+    cairo_rectangle(cr, 0.5, 0.5, std::max(0.0, iWidth - 1), std::max(0.0, iHeight - 1));
+    if (background) {
+      Rgb(cr, backgroundColor);
+      cairo_fill_preserve(cr);
+    }
+    if (border) {
+      Rgb(cr, borderColor);
+      cairo_set_line_width(cr, 1);
+      cairo_stroke(cr);
+    }
+    cairo_new_path(cr);
+  }
   cairo_rectangle(cr, 0, 0, iWidth, iHeight);
   cairo_clip(cr);
   SelectFont(cr, iFormat, embedFonts);
   cairo_font_extents_t fe;
   cairo_font_extents(cr, &fe);
-  uint32_t c = iFormat.color;
-  cairo_set_source_rgb(cr, ((c >> 16) & 255) / 255.0, ((c >> 8) & 255) / 255.0, (c & 255) / 255.0);
+  const int selB = std::min(selectionBegin, selectionEnd), selE = std::max(selectionBegin, selectionEnd);
+  const bool focused = hasFocus();
   double y = GUTTER + fe.ascent;
+  int lineStart = LineStart(iScrollV - 1);
   for (size_t i = size_t(iScrollV - 1); i < iLines.size() && y - fe.ascent < iHeight; ++i, y += LineHeight()) {
+    const std::string& line = iLines[i];
     double free = iWidth - 2 * GUTTER - iLineWidths[i];
     double lx = GUTTER;
-    if (iFormat.align == "center") lx += free / 2;
-    if (iFormat.align == "right") lx += free;
+    if (iFormat.align == TextAlign::Center) lx += free / 2;
+    if (iFormat.align == TextAlign::Right) lx += free;
+    const int lineEnd = lineStart + int(line.size());
+    auto xAt = [&](int offset) {
+      cairo_text_extents_t ext;
+      cairo_text_extents(cr, line.substr(0, size_t(offset - lineStart)).c_str(), &ext);
+      return lx + ext.x_advance;
+    };
+    if (selB != selE && selB <= lineEnd && selE >= lineStart) {
+      double x0 = xAt(std::max(selB, lineStart)), x1 = selE > lineEnd ? xAt(lineEnd) + fe.max_x_advance / 3 : xAt(selE);
+      cairo_set_source_rgba(cr, 0.2, 0.45, 0.9, 0.45);
+      cairo_rectangle(cr, x0, y - fe.ascent, x1 - x0, LineHeight());
+      cairo_fill(cr);
+    }
+    Rgb(cr, iFormat.color);
     cairo_move_to(cr, lx, y);
-    cairo_show_text(cr, iLines[i].c_str());
+    cairo_show_text(cr, line.c_str());
+    if (focused && input && selectionEnd >= lineStart && selectionEnd <= lineEnd) {
+      double cx = std::round(xAt(selectionEnd)) + 0.5;
+      cairo_set_line_width(cr, 1);
+      cairo_move_to(cr, cx, y - fe.ascent);
+      cairo_line_to(cr, cx, y + fe.descent);
+      cairo_stroke(cr);
+    }
+    lineStart = lineEnd + 1;
   }
   cairo_restore(cr);
 }

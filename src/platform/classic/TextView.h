@@ -1,15 +1,16 @@
 #pragma once
-// Text of the classic layer for display: one format for the whole text, lines broken at newlines,
-// measured, aligned, scrolled by whole lines, and an input mode with a character filter and
-// a length limit.
+// Text of the classic layer: one format for the whole text, lines broken at newlines,
+// measured, aligned and scrolled by whole lines. In input mode it is edited: a caret and a
+// selection moved by the editing keys, typed and pasted text filtered by `restrict` and
+// `maxChars`, copy and cut through the platform's clipboard, and the view following the caret.
 #include <cstdint>
 #include <string>
 
+#include "platform/TextAlign.h"
 #include "platform/classic/Node.h"
 
 namespace platform::classic {
 
-// Display text for the developer tools; typed text for game screens goes through TextField.
 class TextView : public Node {
   S_CLASS(TextView, Node, "")
 
@@ -18,13 +19,15 @@ class TextView : public Node {
     double size = 12;  // pixels
     uint32_t color = 0;
     bool bold = false;
-    std::string align = "left";  // "left", "center", "right", "justify"
+    TextAlign align = TextAlign::Left;
   };
 
   inline static const std::string SCROLL = "scroll";
   inline static const std::string CHANGE = "change";
 
   enum class AutoSize { None, Left, Center, Right };
+
+  ~TextView() override;
 
   const std::string& text() const { return iText; }
   void text(const std::string& t);
@@ -48,28 +51,49 @@ class TextView : public Node {
   bool selectable = true;
   bool multiline = false;
   bool input = false;
+  // Background and border, drawn under the text when set.
+  bool background = false, border = false;
+  uint32_t backgroundColor = 0xFFFFFF, borderColor = 0;
   // Characters an input field accepts, as ranges ("a-z0-9"); empty accepts all.
   std::string restrict;
   int maxChars = 0;  // 0: no limit
+  // Byte offsets into the text: the selection runs between them and the caret stands at
+  // selectionEnd.
   int selectionBegin = 0, selectionEnd = 0;
-  void setSelection(int b, int e) {
-    selectionBegin = b;
-    selectionEnd = e;
-  }
-  // Typed text, filtered by `restrict` and `maxChars`.
+  void setSelection(int b, int e);
+  int caretIndex() const { return selectionEnd; }
+  std::string selectedText() const;
+  // Typed or pasted text: filtered, it replaces the selection.
   void type(const std::string& typed);
+  // An editing key; true when the view used it. Ctrl with A selects all, with C copies and
+  // with X cuts the selection (pasting comes as typed text from the platform).
+  bool key(int keyCode, bool ctrl = false, bool shift = false);
+
+  // The keyboard focus of the classic layer (an input view edits only while it has it).
+  void takeFocus();
+  void releaseFocus();
+  bool hasFocus() const;
 
   int numLines() const { return int(iLines.size()); }
   // First line shown, from 1; held within 1 and maxScrollV.
   int scrollV() const { return iScrollV; }
   void scrollV(int v);
   int maxScrollV() const;
+  // Lines that fit the height.
+  int linesShown() const;
+  // The line (from 0) of a byte offset.
+  int lineOf(int offset) const;
 
+  bool hitTestLocal(double x, double y) const override { return x >= 0 && y >= 0 && x < iWidth && y < iHeight; }
   void draw(cairo_t* cr) override;
 
  private:
   void Relayout();
   double LineHeight() const;
+  int LineStart(int line) const;
+  void Replace(const std::string& s);
+  void MoveCaret(int to, bool extend);
+  void FollowCaret();
   std::string iText;
   Format iFormat;
   AutoSize iAutoSize = AutoSize::None;

@@ -2,6 +2,7 @@
 // Text of the GPU display list in a bitmap font: laid out in lines (broken at line feeds, and
 // at the field's width when it grows only downwards), aligned, and drawn as one textured quad
 // per glyph, coloured through the tint.
+#include "platform/TextAlign.h"
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +14,7 @@
 
 namespace platform::gpu {
 
-enum class TextAlign { Left, Center, Right };
+using TextAlign = platform::TextAlign;  // Justify lays lines out as Left
 // None: the box stays as set. Both: the box grows to the text. Vertical: the width stays and
 // lines break there; the height grows to the text.
 enum class TextAutoSize { None, Both, Vertical };

@@ -145,7 +145,8 @@ void SdlPlatform::HandleEvent(const SDL_Event& e) {
     case SDL_KEYUP: {
       bool down = e.type == SDL_KEYDOWN;
       int code = int(e.key.keysym.sym);
-      QueueInput([this, down, code] { Key(down, code); });
+      const bool ctrl = e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI), shift = e.key.keysym.mod & KMOD_SHIFT;
+      QueueInput([this, down, code, ctrl, shift] { Key(down, code, ctrl, shift); });
       // Paste while typing: the clipboard's text goes the way typed text goes.
       if (down && code == SDLK_v && (e.key.keysym.mod & (KMOD_CTRL | KMOD_GUI)) && textInputActive()) {
         std::string text = GetClipboardText();

@@ -61,6 +61,29 @@ TEST_F(DevWidgetsTest, ButtonWithoutArgumentPassesItselfAndDisabledCallsNothing)
   EXPECT_EQ(std::get<int>(calls.back()), 7);
 }
 
+TEST_F(DevWidgetsTest, OnlyTheTopmostButtonUnderThePointerTakesTheClick) {
+  auto below = Button("below", false, 1);
+  auto above = Button("above", false, 2);
+  above->_x(150);  // overlaps the right part of the first, drawn over it
+  auto argsOf = [&] {
+    std::vector<int> r;
+    for (auto& v : calls) r.push_back(std::get<int>(v));
+    calls.clear();
+    return r;
+  };
+  Click(170, 110);
+  EXPECT_EQ(argsOf(), std::vector<int>{2});
+  Click(120, 110);
+  EXPECT_EQ(argsOf(), std::vector<int>{1});
+  above->mouseEnabled = false;  // one that takes no pointer covers nothing
+  Click(170, 110);
+  EXPECT_EQ(argsOf(), std::vector<int>{1});
+  above->mouseEnabled = true;
+  above->visible(false);
+  Click(170, 110);
+  EXPECT_EQ(argsOf(), std::vector<int>{1});
+}
+
 TEST_F(DevWidgetsTest, PointerFlagsOfTheTreeSwitchButtonsOffAndOn) {
   auto panel = Create<platform::classic::Container>();
   fp->stage().addChild(panel);
@@ -126,7 +149,7 @@ TEST_F(DevWidgetsTest, TextShrinksToItsBoxOnePixelAtATime) {
   EXPECT_LT(size, 14);
   EXPECT_LE(boxed->_textfield()->textWidth(), 75);
   auto larger = Create<SSimpleTextField>(std::string(), 14, 0, SSimpleTextField::ALIGN_LEFT, 100);
-  larger->_textfield()->setTextFormat({"", size + 1, 0, false, "left"});
+  larger->_textfield()->setTextFormat({"", size + 1, 0, false, platform::TextAlign::Left});
   larger->_textfield()->text("a caption of medium size");
   EXPECT_GT(larger->_textfield()->textWidth(), 75) << "one pixel more would not fit";
   boxed->_text(longText);

@@ -94,6 +94,26 @@ TEST_F(ConsoleTest, KeyOpensShowsTheLastLinesAndClosingKeepsTheLog) {
   EXPECT_FALSE(SLoger::visible());
 }
 
+TEST_F(ConsoleTest, AButtonUnderTheOpenPanelTakesNoClick) {
+  int calls = 0;
+  auto b = platform::Create<SDK::DEBUG::SSimpleButton>("under", [&](const platform::SValue&) { ++calls; });
+  b->_x(300);
+  b->_y(300);
+  fp->stage().addChild(b);
+  console = SLoger::CreateConsole(800, 600);
+  Key(192);
+  ASSERT_TRUE(SLoger::visible());
+  Mouse(NativeStage::MOUSE_DOWN, 310, 305);
+  Mouse(NativeStage::MOUSE_UP, 310, 305);
+  EXPECT_EQ(calls, 0);
+  ClickOn("[X]");
+  Mouse(NativeStage::MOUSE_DOWN, 310, 305);
+  Mouse(NativeStage::MOUSE_UP, 310, 305);
+  EXPECT_EQ(calls, 1);
+  b->Free();
+  fp->stage().removeChild(b.get());
+}
+
 TEST_F(ConsoleTest, CopyPutsTheWholeLogOnTheClipboard) {
   console = SLoger::CreateConsole(800, 600);
   SLoger::ShowConsole();
