@@ -41,7 +41,7 @@ class ScreenShots : public testing_support::ShellRenderTest, public ::testing::W
     testing_support::PrepareShipped();
     OpenShell(GetParam().w, GetParam().h);
     if (IsSkipped()) return;
-    testing_support::LoadShipped(*fp, *app);
+    testing_support::LoadShipped(*fp);
   }
   void TearDown() override {
     testing_support::EndShipped(*fp, app.get());

@@ -22,13 +22,21 @@ void PrepareShipped() {
   SDK::LOADER::SPackagedFiles::SetAppFolder((exe.parent_path().parent_path() / "data").string());
 }
 
-void LoadShipped(platform::FakePlatform& fp, SDK::CORE::SApplication& app) {
+void LoadShipped(platform::FakePlatform& fp) {
   SDK::CORE::SApplication::RENDER = "gpu";
   bool started = false;
   SDK::LOADER::SResource::instance()->SetResourceXML("config/resource.xml", [&] { started = true; });
   ASSERT_TRUE(started);
-  OpenShippedWindow(fp, app, APPLICATION::WINDOW::CWndAssets1::StaticClass());
-  OpenShippedWindow(fp, app, APPLICATION::WINDOW::CWndAssets2::StaticClass());
+  // The two asset windows' sets, loaded without the windows, whose start-up flow would open
+  // the loading screen and the menu over the screen under test.
+  for (const platform::ClassInfo* c :
+       {&APPLICATION::WINDOW::CWndAssets1::StaticClass(), &APPLICATION::WINDOW::CWndAssets2::StaticClass()}) {
+    bool done = false, failed = false;
+    SDK::LOADER::SResource::instance()->LoadResourceByID(c->QualifiedName(), [&] { done = true; }, [&] { failed = true; },
+                                                         nullptr);
+    for (int i = 0; i < 600 && !done && !failed; ++i) fp.Frame(16);
+    ASSERT_TRUE(done) << c->QualifiedName() << (failed ? " failed" : " did not load");
+  }
 }
 
 void EndShipped(platform::FakePlatform& fp, SDK::CORE::SApplication* app) {
@@ -64,7 +72,7 @@ ShippedWindows::~ShippedWindows() { EndShipped(*fp, app.get()); }
 void ShippedWindows::StartShipped(int stageW, int stageH) {
   PrepareShipped();
   StartShell(stageW, stageH);
-  LoadShipped(*fp, *app);
+  LoadShipped(*fp);
 }
 
 void ShippedWindows::TapDesign(double x, double y) {

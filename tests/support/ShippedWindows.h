@@ -12,7 +12,7 @@ namespace testing_support {
 // The steps, for fixtures of other kinds (a drawn shell): clean statics and the built app
 // folder, before the shell starts; then the descriptor and the two asset windows' sets.
 void PrepareShipped();
-void LoadShipped(platform::FakePlatform& fp, SDK::CORE::SApplication& app);
+void LoadShipped(platform::FakePlatform& fp);
 void EndShipped(platform::FakePlatform& fp, SDK::CORE::SApplication* app);
 // Opens a window by class and runs frames until it has run its Init.
 platform::SRef<SDK::CORE::SWindow> OpenShippedWindow(platform::FakePlatform& fp, SDK::CORE::SApplication& app,

@@ -1,60 +1,48 @@
 #include "APPLICATION/WINDOW/CWndHighScores.h"
 
+#include "APPLICATION/OBJECT/CFaces.h"
 #include "APPLICATION/OBJECT/CHighScoreSlider.h"
 #include "APPLICATION/OBJECT/CLineRecord.h"
 #include "APPLICATION/OBJECT/CPlaceRecord.h"
 #include "APPLICATION/OBJECT/CWaiter.h"
 #include "SDK/CORE/SApplication.h"
-#include "SDK/LOADER/SResource.h"
 #include "SDK/SOUND/SSoundManager.h"
 
 namespace APPLICATION::WINDOW {
 
+using OBJECT::CFaces;
 using OBJECT::CPlaceRecord;
 using SDK::API::RATING::SRating;
 using SDK::BUTTONS::SButton;
 using SDK::BUTTONS::SButtonBitmap;
 using SDK::CONTROLS::PAGESLIDER::SPageSliderBase;
 using SDK::CORE::SApplication;
-using SDK::LOADER::SResource;
 
 namespace {
 constexpr double VIEW_X = 145, VIEW_Y = 286;
 constexpr int NUM_LINES = 11;
 }  // namespace
 
-platform::SRef<SButtonBitmap> CWndHighScores::MakeButton(const std::string& aName, const char* aDisabled, double aX,
-                                                         double aY) {
-  auto* res = SResource::instance();
-  if (!res) return nullptr;
-  std::vector<SButtonBitmap::Face> faces;
-  for (const char* state : {"_out", "_over", "_down", aDisabled})
-    if (auto f = res->GetBitmap(aName + state)) faces.push_back(f);
-  if (faces.size() != 4) return nullptr;
-  auto b = platform::Create<SButtonBitmap>(faces, platform::WeakCallback(this, [](CWndHighScores* w, SButton& btn) { w->OnPress(btn); }));
-  b->Pos(aX, aY);
-  addChild(b);
-  AddDispose(b);
-  return b;
-}
-
 void CWndHighScores::Init() {
   SWindow::Init();
-  if (auto* res = SResource::instance()) {
-    auto place = [this](platform::SRef<SDK::CORE::SBitmap> img, double x, double y) {
-      if (!img) return;
-      img->_x(x);
-      img->_y(y);
+  for (auto img : {CFaces::Masked("high_scores_bg", "high_scores_bg_m", 83, 8),
+                   CFaces::Masked("high_scores_title", "high_scores_title_m", 235, 33)})
+    if (img) {
       addChild(img);
       AddDispose(img);
-    };
-    place(res->ApplyMask("high_scores_bg", "high_scores_bg_m", true, false), 83, 8);
-    place(res->ApplyMask("high_scores_title", "high_scores_title_m", true, false), 235, 33);
-  }
-  iClose = MakeButton("btn_close", "_disable", 277, 528);
-  const char* tabs[] = {"btn_day", "btn_week", "btn_month", "btn_all"};
+    }
+  auto press = platform::WeakCallback(this, [](CWndHighScores* w, SButton& btn) { w->OnPress(btn); });
+  iClose = CFaces::Button("btn_close", 277, 528, press);
+  // A selected tab is disabled and shows its pressed face.
+  const std::string tabs[] = {"btn_day", "btn_week", "btn_month", "btn_all"};
   const double tabX[] = {131, 270, 409, 548};
-  for (size_t i = 0; i < 4; ++i) iTabs[i] = MakeButton(tabs[i], "_down", tabX[i], 97);
+  for (size_t i = 0; i < 4; ++i)
+    iTabs[i] = CFaces::Button({tabs[i] + "_out", tabs[i] + "_over", tabs[i] + "_down", tabs[i] + "_down"}, tabX[i], 97, press);
+  for (auto& b : {iClose, iTabs[0], iTabs[1], iTabs[2], iTabs[3]})
+    if (b) {
+      addChild(b);
+      AddDispose(b);
+    }
 
   iWaiter = platform::Create<OBJECT::CWaiter>();
   AddDispose(iWaiter);
@@ -87,13 +75,10 @@ CWndHighScores::QTableView CWndHighScores::MakeView(const SRating::Table& aTable
 
   const size_t n = aTable.size();
   t.podium = n <= 1 ? "hg_place1" : n == 2 ? "hg_place2" : "hg_place3";
-  if (auto* res = SResource::instance())
-    if (auto img = res->GetBitmap(t.podium)) {
-      img->_x(59);
-      img->_y(-126);
-      t.view->addChild(img);
-      t.view->AddDispose(img);
-    }
+  if (auto img = CFaces::Image(t.podium, 59, -126)) {
+    t.view->addChild(img);
+    t.view->AddDispose(img);
+  }
   std::vector<double> xs = n <= 1 ? std::vector<double>{201} : n == 2 ? std::vector<double>{112, 291}
                                                                        : std::vector<double>{63, 201, 339};
   for (size_t i = 0; i < xs.size(); ++i) {

@@ -54,8 +54,6 @@ class CWndHighScores : public SDK::CORE::SWindow, public SDK::CORE::IAnimate {
   void ShowTable(int aRating);
   void SelectTab(int aRating);
   QTableView MakeView(const SDK::API::RATING::SRating::Table& aTable);
-  platform::SRef<SDK::BUTTONS::SButtonBitmap> MakeButton(const std::string& aName, const char* aDisabled, double aX,
-                                                         double aY);
 
   platform::SRef<SDK::BUTTONS::SButtonBitmap> iClose;
   std::array<platform::SRef<SDK::BUTTONS::SButtonBitmap>, 4> iTabs;

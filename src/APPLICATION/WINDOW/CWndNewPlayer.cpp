@@ -1,10 +1,10 @@
 #include "APPLICATION/WINDOW/CWndNewPlayer.h"
 
+#include "APPLICATION/OBJECT/CFaces.h"
 #include "CGlobal.h"
 #include "CProfile.h"
 #include "SDK/API/SStatistic.h"
 #include "SDK/CORE/SApplication.h"
-#include "SDK/LOADER/SResource.h"
 #include "SDK/SOUND/SSoundManager.h"
 #include "SDK/TEXT/SStrings.h"
 #include "SDK/TEXT/STextInput.h"
@@ -16,7 +16,7 @@ namespace APPLICATION::WINDOW {
 using SDK::BUTTONS::SButton;
 using SDK::BUTTONS::SButtonBitmap;
 using SDK::CORE::SApplication;
-using SDK::LOADER::SResource;
+using OBJECT::CFaces;
 using SDK::TEXT::STextField;
 
 namespace {
@@ -35,33 +35,14 @@ bool CWndNewPlayer::IsValidName(const std::string& aName) {
   return true;
 }
 
-platform::SRef<SButtonBitmap> CWndNewPlayer::MakeButton(const std::string& aName, double aX, double aY) {
-  std::vector<SButtonBitmap::Face> faces;
-  if (auto* res = SResource::instance())
-    for (const char* state : {"_out", "_over", "_down", "_disable"})
-      if (auto face = res->GetBitmap(aName + state)) faces.push_back(face);
-  if (faces.empty()) return nullptr;
-  while (faces.size() < 4) faces.push_back(faces.front());
-  auto b = platform::Create<SButtonBitmap>(faces, platform::WeakCallback(this, [](CWndNewPlayer* w, SButton& btn) { w->OnPress(btn); }));
-  b->Pos(aX, aY);
-  addChild(b);
-  return b;
-}
-
 void CWndNewPlayer::Init() {
   SWindow::Init();
-  if (auto* res = SResource::instance()) {
-    auto place = [this](platform::SRef<SDK::CORE::SBitmap> img, double x, double y) {
-      if (!img) return;
-      img->_x(x);
-      img->_y(y);
+  for (auto img : {CFaces::Masked("wnd_newplayer", "wnd_newplayer_m", 124, 137),
+                   CFaces::Masked("title_newplayer", "title_newplayer_m", 169, 175), CFaces::Image("input_back", 186, 256)})
+    if (img) {
       addChild(img);
       AddDispose(img);
-    };
-    place(res->ApplyMask("wnd_newplayer", "wnd_newplayer_m", true, false), 124, 137);
-    place(res->ApplyMask("title_newplayer", "title_newplayer_m", true, false), 169, 175);
-    place(res->GetBitmap("input_back"), 186, 256);
-  }
+    }
   iMsg = platform::Create<STextField>(CGlobal::FONT, 28, COLOR, STextField::ALIGN_CENTER, 400);
   iMsg->_text(SDK::TEXT::SStrings::getString("strNumberCharacters"));
   iMsg->_x(200);
@@ -82,8 +63,11 @@ void CWndNewPlayer::Init() {
                                              w->OnKeyDown(static_cast<platform::classic::KeyboardEvent&>(e).keyCode);
                                            }));
 
-  btnOK = MakeButton("btn_ok", 230, 353);
-  btnCancel = MakeButton("btn_cancel", 451, 355);
+  auto press = platform::WeakCallback(this, [](CWndNewPlayer* w, SButton& btn) { w->OnPress(btn); });
+  btnOK = CFaces::Button("btn_ok", 230, 353, press);
+  btnCancel = CFaces::Button("btn_cancel", 451, 355, press);
+  for (auto& b : {btnOK, btnCancel})
+    if (b) addChild(b);
   if (SDK::API::SStatistic::sInstance) SDK::API::SStatistic::sInstance->Send("new_player");
 }
 

@@ -44,7 +44,6 @@ class CWndNewPlayer : public SDK::CORE::SWindow, public SDK::CORE::IAnimate {
   void clickOK();
   void clickCancel();
   void showMessage();
-  platform::SRef<SDK::BUTTONS::SButtonBitmap> MakeButton(const std::string& aName, double aX, double aY);
 
   platform::SRef<SDK::TEXT::STextField> iMsg, iNameField;
   int iTimer = -1;
