@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <random>
 
+#include "APPLICATION/WINDOW/CWndGame.h"
 #include "APPLICATION/DATA/CLevel.h"
 #include "APPLICATION/OBJECT/CWaitApp.h"
 #include "CGlobal.h"
@@ -84,6 +85,7 @@ void GameHarness::ResetStatics() {
   SDK::TEXT::SStrings::ResetForTests();
   SDK::MATH::SMath::SetRandomSourceForTests(nullptr);
   APPLICATION::DATA::CLevel::ResetForTests();
+  APPLICATION::WINDOW::CWndGame::ResetForTests();
   CGlobal::ResetForTests();
   CMainApp::ResetForTests();
   platform::AudioDevice::SetCurrent(nullptr);
