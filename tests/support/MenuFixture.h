@@ -17,6 +17,7 @@
 #include "CMainAppMobile.h"
 #include "CProfile.h"
 #include "FakeAudio.h"
+#include "GameHarness.h"
 #include "SDK/ANIMATORS/STween.h"
 #include "SDK/API/SHttp.h"
 #include "SDK/API/SSettings.h"
@@ -59,30 +60,22 @@ class TestMainApp : public CMainAppMobile {
 
 class MenuTest : public testing_support::ShellTest {
  protected:
-  static void ResetStatics() {
-    CGlobal::ResetForTests();
-    CMainApp::ResetForTests();
-    APPLICATION::OBJECT::CWaitApp::ResetForTests();
-    APPLICATION::DATA::CLevel::ResetForTests();
-    SDK::ANIMATORS::STween::ResetForTests();
-    SDK::SOUND::SSoundManager::ResetForTests();
-    SDK::API::SStatistic::ResetForTests();
-    SDK::API::SStatistic::SetSinkForTests(nullptr);
-    SDK::API::SSettings::ResetForTests();
-    SDK::GAME::GAMESERVICES::SGameServices::ResetForTests();
-    SDK::GAME::SManagerProfile::ResetClockForTests();
-    SDK::TEXT::SFontManager::ResetForTests();
-    SDK::TEXT::SStrings::ResetForTests();
-    SDK::TEXT::SLanguage::ResetForTests();
-    SDK::CORE::SWindow::ResetForTests();
-  }
+  // The statics every game test starts from; the storage folders are set again in Start.
+  static void ResetStatics() { testing_support::GameHarness::ResetStatics(); }
 
   void SetUp() override { ResetStatics(); }
   void TearDown() override {
     platform::AudioDevice::SetCurrent(nullptr);
     main.reset();
     if (app) app->CloseAllWindows();
-    ResetStatics();
+    // What the windows filled, gone before the shell; the rest waits for the next SetUp.
+    CGlobal::ResetForTests();
+    CMainApp::ResetForTests();
+    APPLICATION::OBJECT::CWaitApp::ResetForTests();
+    APPLICATION::DATA::CLevel::ResetForTests();
+    SDK::SOUND::SSoundManager::ResetForTests();
+    SDK::API::SStatistic::ResetForTests();
+    SDK::API::SStatistic::SetSinkForTests(nullptr);
     SDK::API::SHttp::ResetForTests();
   }
 
@@ -202,8 +195,11 @@ class MenuTest : public testing_support::ShellTest {
     fp->ProcessTouches();
   }
 
-  // Statistics events sent so far, as the posted text.
+  // Statistics events sent so far, as the posted text, and those from the n-th on.
   const std::vector<std::string>& Events() const { return events; }
+  std::vector<std::string> EventsSince(size_t n) const {
+    return {events.begin() + long(std::min(n, events.size())), events.end()};
+  }
   int Clicks() const { return audio.Plays("btn_click_wav.ogg"); }
   std::string StoreFile() const {
     return testing_support::TempFolder::Read(folders.storage() + "/GameApp.dat");

@@ -134,8 +134,7 @@ TEST_F(MenuScreen, EachButtonSendsItsEventPlaysItsClickAndActs) {
     TapButton(*((*menu).*c.button));
     SettleOverlay();
     RunUntil([&] { return app->listWindows().back()->isInit(); });
-    auto sent = Events();
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + long(events), sent.end()), c.events);
+    EXPECT_EQ(EventsSince(events), c.events);
     EXPECT_EQ(Clicks() - clicks, c.clicks);
     EXPECT_EQ(Stack(), c.stack);
   }

@@ -95,8 +95,7 @@ TEST_F(RatePrompt, EachButtonSendsItsEventAndActsWithoutAClick) {
     TapButton(*((*prompt).*c.button));
     SettleOverlay();
     RunUntil([&] { return app->listWindows().back()->isInit(); });
-    auto sent = Events();
-    EXPECT_EQ(std::vector<std::string>(sent.begin() + long(events), sent.end()), std::vector<std::string>{c.event});
+    EXPECT_EQ(EventsSince(events), std::vector<std::string>{c.event});
     EXPECT_EQ(Clicks(), clicks);
     EXPECT_EQ(Stack(), c.stack);
     EXPECT_EQ(FileGlobal(CMainApp::PROP_RATE_NO_THANK) == true, c.declined);
