@@ -81,6 +81,13 @@ void ShippedWindows::TapDesign(double x, double y) {
   fp->Frame(16);
 }
 
+void ShippedWindows::TapCentre(const SDK::CORE::SSprite& aObject) {
+  using SDK::CORE::SApplication;
+  // Global design positions already hold the centring offset.
+  TapDesign(aObject._globalX() - SApplication::X + aObject._width() / 2,
+            aObject._globalY() - SApplication::Y + aObject._height() / 2);
+}
+
 bool ShippedWindows::IsOpen(const SDK::CORE::SWindow* w) const {
   for (auto& o : app->listWindows())
     if (o.get() == w) return true;

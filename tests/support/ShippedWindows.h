@@ -36,6 +36,8 @@ class ShippedWindows : public ShellTest {
   }
   // A touch began and ended at a design point, then a frame.
   void TapDesign(double x, double y);
+  // A tap at the centre of a shown object, then a frame.
+  void TapCentre(const SDK::CORE::SSprite& aObject);
   // Whether the window is still on the window stack.
   bool IsOpen(const SDK::CORE::SWindow* w) const;
 };

@@ -45,7 +45,7 @@ class ResultWindow : public testing_support::ShippedWindows {
   int Plays(const std::string& id) { return int(sounds[id]->channels.size()); }
   void Press(const SRef<SDK::BUTTONS::SButtonBitmap>& b) {
     ASSERT_TRUE(b);
-    TapDesign(b->_globalX() + b->_width() / 2, b->_globalY() + b->_height() / 2);
+    TapCentre(*b);
   }
   std::string FacePrefix(const SRef<SDK::BUTTONS::SButtonBitmap>& b) {
     auto* face = dynamic_cast<SDK::CORE::SBitmap*>(b->faces()[0].get());
@@ -133,8 +133,8 @@ TEST_F(ResultWindow, NextBeforeTheStarsLandPlaysNothingLate) {
   // Two presses before the overlay's next step: one way on.
   auto& b = w->nextLevelButton();
   using SDK::CORE::SApplication;
-  const double px = (SApplication::X + b->_globalX() + b->_width() / 2) * SApplication::SCALE;
-  const double py = (SApplication::Y + b->_globalY() + b->_height() / 2) * SApplication::SCALE;
+  const double px = (b->_globalX() + b->_width() / 2) * SApplication::SCALE;
+  const double py = (b->_globalY() + b->_height() / 2) * SApplication::SCALE;
   fp->Tap(px, py);
   fp->Tap(px, py);
   EXPECT_EQ(Plays("btn_click_wav"), 2);
