@@ -119,7 +119,8 @@ TEST_F(MenuScreen, EachButtonSendsItsEventPlaysItsClickAndActs) {
   } cases[] = {
       {"play", &CWndMenu::btnPlay, {}, 1, {"CWndLevels"}},
       {"options", &CWndMenu::btnOptions, {"options"}, 1, {"CWndMenu", "CWndOptions"}},
-      {"how to play", &CWndMenu::btnHowToPlay, {}, 1, {"CWndMenu", "CWndHowToPlay"}},
+      // The tutorial reports itself when it opens.
+      {"how to play", &CWndMenu::btnHowToPlay, {"instructions"}, 1, {"CWndMenu", "CWndHowToPlay"}},
       {"more games", &CWndMenu::btnMoreGames, {"more_games"}, 1, {"CWndMenu"}},
       {"high scores", &CWndMenu::btnHighScores, {"high_score_menu"}, 0, {"CWndMenu"}},
       {"rate", &CWndMenu::btnRate, {"rate_menu"}, 1, {"CWndMenu"}},

@@ -130,14 +130,15 @@ TEST_F(ResultWindow, NextBeforeTheStarsLandPlaysNothingLate) {
   auto w = OpenResult({true, 250000, 30, 2});
   fp->Frames(40);  // one star down
   ASSERT_EQ(Plays("star"), 1);
-  // Two presses before the overlay's next step: one way on.
+  // Two presses before the overlay's next step: one way on; the second lands on the overlay's
+  // cover, which takes the touches while it shows.
   auto& b = w->nextLevelButton();
   using SDK::CORE::SApplication;
   const double px = (b->_globalX() + b->_width() / 2) * SApplication::SCALE;
   const double py = (b->_globalY() + b->_height() / 2) * SApplication::SCALE;
   fp->Tap(px, py);
   fp->Tap(px, py);
-  EXPECT_EQ(Plays("btn_click_wav"), 2);
+  EXPECT_EQ(Plays("btn_click_wav"), 1);
   EXPECT_EQ(OpenedAfterOverlay(), "CWndGame");
   EXPECT_EQ(app->GetWindowByClass(APPLICATION::WINDOW::CWndGame::StaticClass()).size(), 1u);
   fp->Frames(300);
