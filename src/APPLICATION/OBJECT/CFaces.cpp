@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "APPLICATION/OBJECT/CButtonFaces.h"
 #include "SDK/LOADER/SResource.h"
 
 namespace APPLICATION::OBJECT {
@@ -17,16 +18,8 @@ platform::SRef<SButtonBitmap> CFaces::Button(const std::string& aPrefix, double 
 
 platform::SRef<SButtonBitmap> CFaces::Button(const std::vector<std::string>& aFaceIDs, double aX, double aY,
                                              SDK::BUTTONS::SButton::Callback aPress) {
-  auto* reg = SResource::instance();
-  if (!reg) return nullptr;
-  std::vector<SButtonBitmap::Face> faces;
-  for (const auto& id : aFaceIDs) faces.push_back(reg->GetBitmap(id));
-  auto first = std::find_if(faces.begin(), faces.end(), [](const auto& f) { return bool(f); });
-  if (first == faces.end()) return nullptr;
-  // Each state gets an image of its own: a display object has one parent.
-  const std::string& found = aFaceIDs[std::size_t(first - faces.begin())];
-  for (auto& f : faces)
-    if (!f) f = reg->GetBitmap(found);
+  auto faces = CButtonFaces::Ids(aFaceIDs);
+  if (std::none_of(faces.begin(), faces.end(), [](const auto& f) { return bool(f); })) return nullptr;
   auto button = platform::Create<SButtonBitmap>(std::move(faces), std::move(aPress));
   button->Pos(aX, aY);
   return button;

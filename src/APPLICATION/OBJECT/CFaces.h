@@ -16,8 +16,8 @@ class CFaces {
   // A button with the faces aPrefix + "_out", "_over", "_down" and "_disable" at (x, y).
   static platform::SRef<SDK::BUTTONS::SButtonBitmap> Button(const std::string& aPrefix, double aX, double aY,
                                                             SDK::BUTTONS::SButton::Callback aPress);
-  // A button with these face ids in the order out, over, down, disable; a missing picture
-  // takes the first found face. Null when the registry has none of them.
+  // A button with these face ids in the order out, over, down, disable (CButtonFaces); null
+  // when the registry has none of them.
   static platform::SRef<SDK::BUTTONS::SButtonBitmap> Button(const std::vector<std::string>& aFaceIDs, double aX,
                                                             double aY, SDK::BUTTONS::SButton::Callback aPress);
   // The image aSrc whose alpha is the red channel of aMask, clearable, at (x, y).
