@@ -45,10 +45,11 @@ std::shared_ptr<SVectorArt> SVectorArt::FromData(const void* data, size_t size, 
   }
   rsvg_handle_set_dpi(handle->h, 96);
   gdouble w = 0, h = 0;
+  // A document without a size of its own is kept at 0 x 0: it draws nothing.
   if (!rsvg_handle_get_intrinsic_size_in_pixels(handle->h, &w, &h) || !(w > 0) || !(h > 0) || !std::isfinite(w) ||
       !std::isfinite(h)) {
     SLoger::WARNING("SVectorArt -> no size : " + name);
-    return nullptr;
+    w = h = 0;
   }
   return std::shared_ptr<SVectorArt>(new SVectorArt(std::move(handle), w, h, name));
 }

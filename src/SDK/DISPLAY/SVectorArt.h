@@ -10,7 +10,8 @@ namespace SDK::DISPLAY {
 
 class SVectorArt {
  public:
-  // Null, with a warning logged, when the document cannot be read or has no size.
+  // Null, with a warning logged, when the document cannot be read; a document without a size
+  // (no width, height or view box) is logged too and kept at 0 x 0.
   static std::shared_ptr<SVectorArt> FromData(const void* data, size_t size, const std::string& name = "svg");
   static std::shared_ptr<SVectorArt> FromFile(const std::string& path);
   ~SVectorArt();

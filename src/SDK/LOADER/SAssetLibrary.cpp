@@ -2,6 +2,10 @@
 
 #include <zip.h>
 
+#include <algorithm>
+
+#include "SDK/DEBUG/SLoger.h"
+#include "platform/PictureHeader.h"
 #include "platform/Xml.h"
 
 namespace SDK::LOADER {
@@ -36,7 +40,7 @@ bool SAssetLibrary::IsSafeName(const std::string& name) {
   return true;
 }
 
-platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::string* error) {
+platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::string* error, uint64_t aPixelBudget) {
   if (!data || data->empty()) {
     Fail(error, "empty archive");
     return nullptr;
@@ -116,6 +120,8 @@ platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::str
     return nullptr;
   }
   auto lib = platform::Create<SAssetLibrary>();
+  std::map<std::string, platform::SRef<platform::Bitmap>> pictures;  // by file: decoded once
+  uint64_t pixels = 0;
   for (pugi::xml_node item : doc->document_element().children("entry")) {
     auto m = std::make_shared<Member>();
     m->id = item.attribute("id").value();
@@ -141,10 +147,26 @@ platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::str
     m->bytes = f->second;
     if (kind == "bitmap") {
       m->kind = Kind::Bitmap;
-      m->bitmap = platform::Bitmap::LoadFromMemory(m->bytes->data(), m->bytes->size());
-      if (!m->bitmap) {
-        Fail(error, "bitmap [" + m->id + "] does not decode");
-        return nullptr;
+      if (auto seen = pictures.find(m->file); seen != pictures.end()) {
+        m->bitmap = seen->second;
+      } else {
+        // The size comes from the header, so that a picture past the budget is never decoded.
+        platform::PictureHeader h = platform::ReadPictureHeader(m->bytes->data(), m->bytes->size());
+        uint64_t cost = uint64_t(std::max(h.width, 0)) * uint64_t(std::max(h.height, 0));
+        if (pixels + cost > aPixelBudget) {
+          SDK::DEBUG::SLoger::ERROR("SAssetLibrary.FromZip -> bitmap [" + m->id + "] left out: " +
+                                    std::to_string(h.width) + "x" + std::to_string(h.height) +
+                                    " pixels would take the library past its budget of " +
+                                    std::to_string(aPixelBudget) + " pixels (" + std::to_string(pixels) + " used)");
+          continue;
+        }
+        m->bitmap = platform::Bitmap::LoadFromMemory(m->bytes->data(), m->bytes->size());
+        if (!m->bitmap) {
+          Fail(error, "bitmap [" + m->id + "] does not decode");
+          return nullptr;
+        }
+        pixels += cost;
+        pictures[m->file] = m->bitmap;
       }
     } else if (kind == "drawing") {
       m->kind = Kind::Drawing;

@@ -34,11 +34,16 @@ class SAssetLibrary : public platform::Object {
   static constexpr size_t MAX_MEMBERS = 4096;
   static constexpr uint64_t MAX_MEMBER_BYTES = 64ull << 20;
   static constexpr uint64_t MAX_TOTAL_BYTES = 512ull << 20;
+  // Pixels the bitmap members of one library may decode to, together (128 MB of bitmaps).
+  static constexpr uint64_t MAX_PIXELS = 32ull << 20;
 
   // Null, with the reason in `error`, when the bytes are not a complete library: not a zip,
   // truncated, no or malformed library.xml, an unsafe member name, a listed member missing,
-  // a member that does not decode.
-  static platform::SRef<SAssetLibrary> FromZip(const Bytes& data, std::string* error = nullptr);
+  // a member that does not decode. Entries that name the same file share its decoded
+  // picture; a bitmap entry that would take the library past `aPixelBudget` is left out with
+  // an error logged, and the rest of the library loads.
+  static platform::SRef<SAssetLibrary> FromZip(const Bytes& data, std::string* error = nullptr,
+                                               uint64_t aPixelBudget = MAX_PIXELS);
   // A single picture, as a library of one bitmap member named by its file.
   static platform::SRef<SAssetLibrary> FromPicture(const platform::SRef<platform::Bitmap>& pic,
                                                    const std::string& name = "picture");

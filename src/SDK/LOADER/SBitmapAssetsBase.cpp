@@ -110,6 +110,11 @@ std::vector<platform::SRef<platform::Bitmap>> SBitmapAssetsBase::MakeScreen(cons
       bmp = sized;
     }
     dp = {0, 0};
+  } else if (aItem->kind == SAssetLibrary::Kind::Drawing && aItem->drawing &&
+             (aItem->drawing->width() == 0 || aItem->drawing->height() == 0)) {
+    // A drawing of no size draws nothing: one transparent pixel, without a border.
+    bmp = platform::Bitmap::Make(1, 1, true, 0);
+    dp = {0, 0};
   } else if (aItem->kind == SAssetLibrary::Kind::Drawing && aItem->drawing) {
     bmp = aItem->drawing->RasterizeFramed(s, TEXTURE_OFFSET, r ? int(r->width) : 0, r ? int(r->height) : 0);
     dp = {TEXTURE_OFFSET * s, TEXTURE_OFFSET * s};

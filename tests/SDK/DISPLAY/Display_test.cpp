@@ -327,9 +327,16 @@ TEST(VectorArt, BadInputGivesNothing) {
   testing_support::LogRecorder log;
   const std::string noSize = "<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>";
   const std::string zero = "<svg xmlns='http://www.w3.org/2000/svg' width='0' height='10'/>";
-  for (const std::string& doc : {std::string("<svg"), std::string("not xml"), std::string(), noSize, zero})
+  for (const std::string& doc : {std::string("<svg"), std::string("not xml"), std::string()})
     EXPECT_FALSE(SVectorArt::FromData(doc.data(), doc.size())) << doc;
   EXPECT_TRUE(log.HasContaining(SDK::DEBUG::SLoger::Channel::Warning, "SVectorArt"));
+  // A document that parses but has no size is kept, at 0 x 0, so that a library holding it loads.
+  for (const std::string& doc : {noSize, zero}) {
+    auto sizeless = SVectorArt::FromData(doc.data(), doc.size());
+    ASSERT_TRUE(sizeless) << doc;
+    EXPECT_EQ(sizeless->width() * sizeless->height(), 0) << doc;
+  }
+  EXPECT_TRUE(log.HasContaining(SDK::DEBUG::SLoger::Channel::Warning, "SVectorArt -> no size"));
   auto art = SVectorArt::FromData(kArt, sizeof kArt - 1);
   EXPECT_FALSE(art->Rasterize(0));
   EXPECT_FALSE(art->Rasterize(1000));

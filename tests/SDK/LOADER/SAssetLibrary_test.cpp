@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "SDK/LOADER/SAssetLibrary.h"
+#include "ShellFixture.h"
 #include "ZipFixture.h"
 
 using namespace SDK::LOADER;
@@ -66,6 +67,44 @@ TEST(SAssetLibrary, BrokenArchivesAreRefusedWithAReason) {
     EXPECT_EQ(SAssetLibrary::FromZip(c.data, &error), nullptr) << c.what;
     EXPECT_NE(error.find(c.reason), std::string::npos) << c.what << ": " << error;
   }
+}
+
+// The pixel budget counts decoded pictures: entries naming one file share its picture and
+// count once; an entry past the budget is left out with a log line, and the rest loads.
+TEST(SAssetLibrary, PicturesPastThePixelBudgetAreLeftOutAndSharedFilesDecodeOnce) {
+  LogRecorder log;
+  auto data = MakeZip({{"library.xml", LibraryXml({{"a", "bitmap", "small.png"},
+                                                   {"b", "bitmap", "small.png"},
+                                                   {"big", "bitmap", "big.png"},
+                                                   {"c", "bitmap", "small.png"},
+                                                   {"star", "drawing", "star.svg"}})},
+                       {"small.png", Png(4, 4, 0xFF00FF00)},
+                       {"big.png", Png(8, 8, 0xFF0000FF)},
+                       {"star.svg", Svg(30, 20)}});
+  std::string error;
+  auto lib = SAssetLibrary::FromZip(data, &error, 40);
+  ASSERT_TRUE(lib) << error;
+  ASSERT_TRUE(lib->Find("a") && lib->Find("b") && lib->Find("c") && lib->Find("star"));
+  EXPECT_EQ(lib->Find("a")->bitmap, lib->Find("b")->bitmap) << "one decode per file";
+  EXPECT_EQ(lib->Find("a")->bitmap, lib->Find("c")->bitmap);
+  EXPECT_EQ(lib->Find("big"), nullptr);
+  EXPECT_TRUE(log.HasContaining(SDK::DEBUG::SLoger::Channel::Error,
+                                "SAssetLibrary.FromZip -> bitmap [big] left out: 8x8 pixels"));
+  auto roomy = SAssetLibrary::FromZip(data, &error, 16 + 64);
+  ASSERT_TRUE(roomy && roomy->Find("big"));
+}
+
+// A drawing without a size is kept (it rasterises to one transparent pixel) instead of
+// refusing the whole library.
+TEST(SAssetLibrary, ADrawingWithoutASizeStillLoadsItsLibrary) {
+  auto data = MakeZip({{"library.xml", LibraryXml({{"none", "drawing", "none.svg"}, {"tile", "bitmap", "t.png"}})},
+                       {"none.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>"},
+                       {"t.png", Png(2, 2, 0xFFFFFFFF)}});
+  std::string error;
+  auto lib = SAssetLibrary::FromZip(data, &error);
+  ASSERT_TRUE(lib) << error;
+  ASSERT_TRUE(lib->Find("none") && lib->Find("none")->drawing);
+  EXPECT_TRUE(lib->Find("tile"));
 }
 
 TEST(SAssetLibrary, SafeNamesTable) {

@@ -43,6 +43,22 @@ TEST_F(BitmapAssetsTest, DrawingsGetABorderAndPicturesScaleUpRounded) {
   }
 }
 
+TEST_F(BitmapAssetsTest, ADrawingWithoutASizeBecomesOneTransparentPixel) {
+  auto data = MakeZip({{"library.xml", LibraryXml({{"none", "drawing", "none.svg"}})},
+                       {"none.svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>"}});
+  for (double scale : {1.0, 2.5}) {
+    SBitmapAssets lib(SAssetLibrary::FromZip(data), "set", "lib.zip", true);
+    lib._scale(scale);
+    auto tex = lib.GetTexture("none");
+    ASSERT_TRUE(tex) << scale;
+    EXPECT_EQ(tex->bitmapData()->width(), 1) << scale;
+    EXPECT_EQ(tex->bitmapData()->height(), 1) << scale;
+    EXPECT_EQ(tex->bitmapData()->getPixel32(0, 0), 0u);
+    ASSERT_TRUE(tex->dp);
+    EXPECT_DOUBLE_EQ(tex->dp->x, 0) << "no border around nothing";
+  }
+}
+
 TEST_F(BitmapAssetsTest, ADrawingIsRasterisedOnceAndAgainAfterItsRelease) {
   SBitmapAssets lib(Lib(), "set", "lib.zip", false);
   auto first = lib.GetTexture("shape");
