@@ -36,8 +36,10 @@ class AudioSound {
 class AudioDevice {
  public:
   virtual ~AudioDevice() = default;
-  // Decodes a WAV or OGG file held in memory; null when it cannot be decoded or no device is open.
-  virtual SRef<AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName) = 0;
+  // Decodes a WAV or OGG file held in memory; null, with the reason in `aError`, when it cannot
+  // be decoded, is too long, holds no sample, or no device is open.
+  virtual SRef<AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName,
+                                  std::string* aError = nullptr) = 0;
 
   // The device of the running application; null when there is none.
   static AudioDevice* Current() { return sCurrent; }

@@ -102,7 +102,11 @@ SResourceHandOver SResourceHandOver::Defaults() {
                double aMaxVolume) {
     platform::SRef<platform::AudioSound> sound;
     if (aSound && aSound->bytes)
-      if (auto* device = platform::AudioDevice::Current()) sound = device->Decode(*aSound->bytes, aSound->path);
+      if (auto* device = platform::AudioDevice::Current()) {
+        std::string why;
+        sound = device->Decode(*aSound->bytes, aSound->path, &why);
+        if (!sound) SLoger::ERROR("SLoaderResource -> sound [" + aID + "] (" + aSound->path + ") not decoded: " + why);
+      }
     SDK::SOUND::SSoundManager::instance().AddSound(sound, aID, aGroup, aMaxVolume);
   };
   h.generateFont = [](const SResourceHandOver::GeneratedFont& f) {

@@ -1,5 +1,7 @@
 #include "platform/audio/MixerDevice.h"
 
+#include "platform/audio/SoundDecoder.h"
+
 namespace platform::audio {
 
 namespace {
@@ -36,6 +38,10 @@ MixerDevice::~MixerDevice() = default;
 SRef<AudioSound> MixerDevice::MakeSound(std::shared_ptr<const Pcm> aPcm) {
   if (!aPcm) return nullptr;
   return std::make_shared<MixerSound>(iCore, std::move(aPcm));
+}
+
+SRef<AudioSound> MixerDevice::Decode(const std::vector<std::uint8_t>& aBytes, const std::string&, std::string* aError) {
+  return MakeSound(DecodeSound(aBytes.data(), aBytes.size(), iCore->mixer.rate(), aError));
 }
 
 void MixerDevice::Poll() {

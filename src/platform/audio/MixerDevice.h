@@ -20,7 +20,9 @@ class MixerDevice : public AudioDevice, public LoopService {
 
   Mixer& mixer() { return iCore->mixer; }
   SRef<AudioSound> MakeSound(std::shared_ptr<const Pcm> aPcm);
-  SRef<AudioSound> Decode(const std::vector<std::uint8_t>&, const std::string&) override { return nullptr; }
+  // Decodes into the mixer's sample format (SoundDecoder.h).
+  SRef<AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName,
+                          std::string* aError = nullptr) override;
 
   // Main thread: delivers the completions the audio thread has queued.
   void Poll() override;

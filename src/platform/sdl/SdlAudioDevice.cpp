@@ -3,15 +3,7 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
-#include <cstring>
-
 namespace platform::sdl {
-
-namespace {
-struct ChunkDeleter {
-  void operator()(Mix_Chunk* c) const { Mix_FreeChunk(c); }
-};
-}  // namespace
 
 std::shared_ptr<SdlAudioDevice> SdlAudioDevice::Open(std::string* error) {
   auto fail = [error](const std::string& why) {
@@ -47,16 +39,13 @@ void SdlAudioDevice::Callback(void* self, unsigned char* stream, int len) {
   dev->mixer().Mix(reinterpret_cast<float*>(stream), len / int(2 * sizeof(float)));
 }
 
-SRef<AudioSound> SdlAudioDevice::Decode(const std::vector<std::uint8_t>& aBytes, const std::string&) {
-  if (!iOpen || aBytes.empty()) return nullptr;
-  SDL_RWops* rw = SDL_RWFromConstMem(aBytes.data(), int(aBytes.size()));
-  if (!rw) return nullptr;
-  std::unique_ptr<Mix_Chunk, ChunkDeleter> chunk(Mix_LoadWAV_RW(rw, 1));
-  if (!chunk) return nullptr;
-  auto pcm = std::make_shared<audio::Pcm>();
-  pcm->samples.resize(chunk->alen / sizeof(float) / 2 * 2);
-  std::memcpy(pcm->samples.data(), chunk->abuf, pcm->samples.size() * sizeof(float));
-  return MakeSound(std::move(pcm));
+SRef<AudioSound> SdlAudioDevice::Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName,
+                                        std::string* aError) {
+  if (!iOpen) {
+    if (aError) *aError = "no audio device";
+    return nullptr;
+  }
+  return MixerDevice::Decode(aBytes, aName, aError);
 }
 
 }  // namespace platform::sdl

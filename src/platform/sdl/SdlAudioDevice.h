@@ -1,6 +1,6 @@
 #pragma once
-// The audio device: SDL2_mixer opens it and decodes WAV and OGG into our sample format, and
-// our voice mixer runs in its audio callback.
+// The audio device: SDL2_mixer opens it and our voice mixer runs in its audio callback; sounds
+// are decoded by the mixer device.
 #include <memory>
 #include <string>
 
@@ -15,7 +15,8 @@ class SdlAudioDevice : public audio::MixerDevice {
   static std::shared_ptr<SdlAudioDevice> Open(std::string* error = nullptr);
   ~SdlAudioDevice() override;
 
-  SRef<AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName) override;
+  SRef<AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName,
+                          std::string* aError = nullptr) override;
 
   SdlAudioDevice() : MixerDevice(kRate) {}
 
