@@ -9,6 +9,7 @@
 #include "SDK/CORE/SFrameClip.h"
 #include "SDK/CORE/SSprite.h"
 #include "SDK/CORE/SWindow.h"
+#include "SDK/DEBUG/SLoger.h"
 #include "SDK/DISPLAY/SScaleUtil.h"
 #include "SDK/LOADER/SResource.h"
 #include "SDK/TEXT/SStrings.h"
@@ -56,7 +57,14 @@ SBuilderUI::SBuilderUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI) {
 void SBuilderUI::BuildUI(SDK::CORE::SWindow* aWnd, const platform::XmlDoc& aUI) { SBuilderUI(aWnd, aUI); }
 
 void SBuilderUI::MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, SDK::CORE::SSprite& aParent,
-                        bool aTop) {
+                        bool aTop, int aDepth) {
+  if (aDepth > MAX_DEPTH) {
+    if (!iDeepLogged && aNode.child("item"))
+      DEBUG::SLoger::ERROR("SBuilderUI.MakeUI -> items nested deeper than " + std::to_string(MAX_DEPTH) +
+                           " are left out");
+    iDeepLogged = true;
+    return;
+  }
   for (pugi::xml_node item : aNode.children("item")) {
     bool ui = SObjectUtils::GetProperty(item, "@ui", true);
     std::string id = Attr(item, "id");
@@ -65,7 +73,7 @@ void SBuilderUI::MakeUI(SDK::CORE::SWindow& aWnd, const pugi::xml_node& aNode, S
     platform::SRef<platform::Object> obj;
     if (type == TYPE_SPRITE) {
       auto sprite = platform::Create<SDK::CORE::SSprite>();
-      MakeUI(aWnd, item, *sprite, false);
+      MakeUI(aWnd, item, *sprite, false, aDepth + 1);
       obj = sprite;
     } else if (auto m = Makers().find(type); m != Makers().end()) {
       obj = m->second(aWnd, item);
@@ -177,27 +185,31 @@ platform::SRef<platform::Object> SBuilderUI::MakeTextField(SDK::CORE::SWindow&, 
   return field;
 }
 
-std::vector<QResInfo> SBuilderUI::CollectResource(const pugi::xml_node& aItem) {
+std::vector<QResInfo> SBuilderUI::CollectResource(const pugi::xml_node& aTop) {
   std::vector<QResInfo> out;
-  std::string type = Attr(aItem, "type"), path = Attr(aItem, "path");
-  if (type == TYPE_IMAGE) {
-    std::string res = Attr(aItem, "res"), mask = Attr(aItem, "mask");
-    if (!res.empty() && !mask.empty()) out.emplace_back("$mask|" + res + "|" + mask, path);
-    else if (!res.empty()) out.emplace_back(res, path);
-  } else if (type == TYPE_BUTTON) {
-    for (const char* state : {"out", "over", "down", "disable"}) {
-      std::string img = aItem.child(state).attribute("image").value();
-      if (!img.empty()) out.emplace_back(img, path);
-    }
-    std::string movie = Attr(aItem, "movie");
-    if (!movie.empty()) out.emplace_back("$movie|" + movie, path);
-  } else if (type == TYPE_MOVIE) {
-    std::string res = Attr(aItem, "res");
-    if (!res.empty()) out.emplace_back("$movie|" + res, path);
-  } else if (type == TYPE_SPRITE) {
-    for (pugi::xml_node child : aItem.children("item")) {
-      auto sub = CollectResource(child);
-      out.insert(out.end(), sub.begin(), sub.end());
+  // A stack of our own, children pushed last first, gives the document order of a recursion.
+  std::vector<std::pair<pugi::xml_node, int>> todo{{aTop, 1}};
+  while (!todo.empty()) {
+    auto [aItem, depth] = todo.back();
+    todo.pop_back();
+    std::string type = Attr(aItem, "type"), path = Attr(aItem, "path");
+    if (type == TYPE_IMAGE) {
+      std::string res = Attr(aItem, "res"), mask = Attr(aItem, "mask");
+      if (!res.empty() && !mask.empty()) out.emplace_back("$mask|" + res + "|" + mask, path);
+      else if (!res.empty()) out.emplace_back(res, path);
+    } else if (type == TYPE_BUTTON) {
+      for (const char* state : {"out", "over", "down", "disable"}) {
+        std::string img = aItem.child(state).attribute("image").value();
+        if (!img.empty()) out.emplace_back(img, path);
+      }
+      std::string movie = Attr(aItem, "movie");
+      if (!movie.empty()) out.emplace_back("$movie|" + movie, path);
+    } else if (type == TYPE_MOVIE) {
+      std::string res = Attr(aItem, "res");
+      if (!res.empty()) out.emplace_back("$movie|" + res, path);
+    } else if (type == TYPE_SPRITE && depth < MAX_DEPTH) {
+      for (pugi::xml_node c = aItem.last_child(); c; c = c.previous_sibling())
+        if (std::string_view(c.name()) == "item") todo.emplace_back(c, depth + 1);
     }
   }
   return out;

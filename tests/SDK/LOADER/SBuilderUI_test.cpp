@@ -168,6 +168,43 @@ TEST_F(BuilderTest, TextFieldsAreAlwaysBuiltWithTheirText) {
   EXPECT_EQ(wnd->entry->_fontSize(), 1000);  // held to a usable size
 }
 
+// Groups nested 100,000 deep: built and collected to MAX_DEPTH, the deeper items left out with
+// one error, without reaching the end of the stack.
+TEST_F(BuilderTest, LayoutsNestedPastTheDepthLimitStopThere) {
+  testing_support::LogRecorder log;
+  const int deep = 100000;
+  std::string xml = "<root>";
+  xml.reserve(size_t(deep) * 60);
+  for (int i = 0; i < deep; ++i) xml += "<item type=\"sprite\">";
+  for (int i = 0; i < deep; ++i) xml += "<item type=\"image\" res=\"dot\"/></item>";
+  xml += "</root>";
+  auto doc = platform::ParseXml(xml);
+  ASSERT_TRUE(doc);
+
+  auto listed = SBuilderUI::CollectResource(doc->document_element().first_child());
+  EXPECT_EQ(int(listed.size()), SBuilderUI::MAX_DEPTH - 1) << "the images at depths 2 to the limit";
+
+  auto wnd = platform::Create<PanelWnd>();
+  SBuilderUI::BuildUI(wnd.get(), doc);
+  int groups = 0, images = 0;
+  for (platform::gpu::DisplayObject* d = wnd->numChildren() ? wnd->getChildAt(0) : nullptr; d;) {
+    auto* group = dynamic_cast<SDK::CORE::SSprite*>(d);
+    if (!group) break;
+    ++groups;
+    d = nullptr;
+    for (auto& c : group->children()) {
+      if (dynamic_cast<SDK::CORE::SBitmap*>(c.get())) ++images;
+      else d = c.get();
+    }
+  }
+  EXPECT_EQ(groups, SBuilderUI::MAX_DEPTH);
+  EXPECT_EQ(images, SBuilderUI::MAX_DEPTH - 1);
+  EXPECT_TRUE(log.Has(SDK::DEBUG::SLoger::Channel::Error,
+                      "SBuilderUI.MakeUI -> items nested deeper than " + std::to_string(SBuilderUI::MAX_DEPTH) +
+                          " are left out"));
+  wnd->Free();
+}
+
 TEST(SBuilderUIStatics, ImagesNeededByEachKindOfItem) {
   auto doc = platform::ParseXml(R"(<root>
     <item type="image" res="a" mask="a_m" path="lib" ui="false"/>
