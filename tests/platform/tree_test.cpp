@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "platform/FakePlatform.h"
 #include "platform/gpu/Container.h"
 #include "platform/gpu/Image.h"
@@ -56,4 +58,15 @@ TEST(GpuTree, AChildOutlivesItsContainer) {
   img->x(3);
   img->rotation(1);
   EXPECT_DOUBLE_EQ(img->localToGlobal({0, 0}).x, 3);
+}
+
+TEST(GpuTree, AlphaIsHeldToZeroToOneAndNotANumberCountsAsZero) {
+  auto c = platform::Create<platform::gpu::Container>();
+  struct Case {
+    double set, want;
+  } cases[] = {{0.25, 0.25}, {-1, 0}, {7, 1}, {NAN, 0}, {INFINITY, 1}, {-INFINITY, 0}};
+  for (auto k : cases) {
+    c->alpha(k.set);
+    EXPECT_EQ(c->alpha(), k.want) << k.set;
+  }
 }

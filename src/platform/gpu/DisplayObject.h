@@ -42,7 +42,8 @@ class DisplayObject : public Object, public EventDispatcher {
   double rotation() const { return iRotation; }
   void rotation(double v);
   double alpha() const { return iAlpha; }
-  void alpha(double v) { iAlpha = v < 0 ? 0 : (v > 1 ? 1 : v); changed(); }
+  // Held to 0..1; what is not a number counts as 0, so that the renderer's byte is defined.
+  void alpha(double v) { iAlpha = v > 0 ? (v < 1 ? v : 1) : 0; changed(); }
   bool visible() const { return iVisible; }
   // Virtual so that drawables with visibility watchers hear every change.
   virtual void visible(bool v) { iVisible = v; changed(); }
