@@ -6,6 +6,7 @@
 #include "SDK/CORE/SApplication.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/LOADER/SAtlasBuilder.h"
+#include "SDK/MATH/SMath.h"
 #include "SDK/UTIL/ShortNumber.h"
 #include "platform/gpu/TextureAtlas.h"
 #include "platform/text/GlyphFace.h"
@@ -26,13 +27,13 @@ int RoundHalfUp(double v) { return int(std::floor(v + 0.5)); }
 
 std::optional<double> Attr(const pugi::xml_node& n, const char* name) { return platform::NumberAttribute(n, name); }
 
+// Read as every number of the layouts is ("0x" and hexadecimal digits, or a decimal with its
+// sign; "-0x10" is no number); what is no colour takes the default.
 uint32_t ColorAttr(const pugi::xml_node& n, uint32_t def) {
   auto a = n.attribute("color");
   if (!a) return def;
-  std::string v = a.value();
-  if (v.rfind("0x", 0) == 0 || v.rfind("0X", 0) == 0) return uint32_t(std::strtoul(v.c_str() + 2, nullptr, 16));
-  auto d = platform::ParseNumber(v);
-  return d ? uint32_t(*d) : def;
+  double v = SDK::MATH::SMath::TextToNumber(a.value());
+  return v >= 0 && v <= 0xFFFFFFFF ? uint32_t(v) : def;
 }
 
 bool FlagAttr(const pugi::xml_node& n, const char* name) {
@@ -84,13 +85,27 @@ int SFontManager::PlainDrawnSize(int aPixelSize) {
 SRef<BitmapFont> SFontManager::PlainFont(int aPixelSize, bool aBold) {
   aPixelSize = PlainDrawnSize(aPixelSize);
   auto key = std::make_pair(aPixelSize, aBold);
-  if (auto it = iPlain.find(key); it != iPlain.end()) return it->second;
+  if (auto it = iPlain.find(key); it != iPlain.end()) {
+    it->second.used = ++iPlainClock;
+    return it->second.font;
+  }
   DynamicInfo info = DynamicAtlas::bitmapFontFromString(PlainChars(), platform::text::GlyphFace::PLAIN_FAMILY,
                                                         aPixelSize, aBold, false, -2, "", 0, 0, false);
-  SRef<BitmapFont> font;
-  if (info.bitmapData) font = BitmapFont::Make(platform::gpu::Texture::FromBitmap(info.bitmapData), *info.xml);
-  iPlain[key] = font;
-  return font;
+  PlainSheet sheet;
+  if (info.bitmapData) {
+    sheet.font = BitmapFont::Make(platform::gpu::Texture::FromBitmap(info.bitmapData), *info.xml);
+    sheet.bytes = size_t(info.bitmapData->width()) * size_t(info.bitmapData->height()) * 4;
+  }
+  sheet.used = ++iPlainClock;
+  // Least recently used first out, until the rest fits beside the new sheet.
+  while (!iPlain.empty() && iPlainBytes + sheet.bytes > PLAIN_CACHE_BYTES) {
+    auto oldest = std::min_element(iPlain.begin(), iPlain.end(),
+                                   [](const auto& a, const auto& b) { return a.second.used < b.second.used; });
+    iPlainBytes -= oldest->second.bytes;
+    iPlain.erase(oldest);
+  }
+  iPlainBytes += sheet.bytes;
+  return iPlain.emplace(key, std::move(sheet)).first->second.font;
 }
 
 std::optional<FilterList> SFontManager::GetFilters(const pugi::xml_node& aNodeInfo) {

@@ -49,6 +49,10 @@ class SFontManager {
   // drawn at PlainDrawnSize and scaled to the size asked.
   platform::SRef<platform::gpu::BitmapFont> PlainFont(int aPixelSize, bool aBold);
   static int PlainDrawnSize(int aPixelSize);
+  // Bytes of glyph sheets the plain-face cache keeps: past them the sheets used longest ago
+  // leave it (the text fields that show one keep it); the sheet just made always stays.
+  static inline size_t PLAIN_CACHE_BYTES = size_t(32) << 20;
+  size_t plainCacheBytes() const { return iPlainBytes; }
 
   QFont* family(const std::string& aNameID);
   size_t queued() const { return iListUnionDynamicInfo.size(); }
@@ -73,7 +77,14 @@ class SFontManager {
   std::set<std::string> iError;
   std::vector<DynamicInfo> iListUnionDynamicInfo;
   std::vector<QFont*> iListUnionQFont;
-  std::map<std::pair<int, bool>, platform::SRef<platform::gpu::BitmapFont>> iPlain;
+  struct PlainSheet {
+    platform::SRef<platform::gpu::BitmapFont> font;
+    size_t bytes = 0;
+    uint64_t used = 0;  // iPlainClock at the last request
+  };
+  std::map<std::pair<int, bool>, PlainSheet> iPlain;
+  size_t iPlainBytes = 0;
+  uint64_t iPlainClock = 0;
 };
 
 }  // namespace SDK::TEXT

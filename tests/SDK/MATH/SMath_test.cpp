@@ -507,6 +507,8 @@ TEST(SMath, TextToNumberTable) {
       {"Infinity", NaN}, {"1,5", NaN},   {"1 2", NaN},          {"-0x10", NaN}, {"1e", NaN},
       {".", NaN},       {"-", NaN},      {"12px", NaN},         {"--1", NaN},
       {"+-5", NaN},     {"-+5", NaN},    {"1e-99999999999", 0}, {"-1e-400", 0},
+      // A sign belongs to decimals only: a signed hexadecimal is no number, whichever sign.
+      {"+0x10", NaN},   {"0x-10", NaN},  {" 0x10 ", 16},        {"-0X1", NaN},
   };
   for (const auto& c : cases) {
     const double got = SMath::TextToNumber(c.text);

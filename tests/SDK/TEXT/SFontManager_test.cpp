@@ -122,6 +122,19 @@ TEST_F(FontManagerTest, FiltersReadTheirAttributesWithDefaultsAndScale) {
   EXPECT_EQ(s.color, 0x3B2616u);
   EXPECT_FALSE(SFontManager::GetFilters(platform::ParseXml("<f/>")->child("f")));
   EXPECT_FALSE(SFontManager::GetFilters(pugi::xml_node()));
+
+  // Colours are read as every other number; what is no colour leaves the default.
+  struct Case {
+    const char* text;
+    uint32_t want;
+  } colours[] = {{"0x10", 0x10},      {"16", 16},          {"-0x10", 0xFF0000}, {"0x-10", 0xFF0000},
+                 {"0x1G", 0xFF0000},  {"-5", 0xFF0000},    {"0xFFFFFFFF", 0xFFFFFFFF}, {"0x100000000", 0xFF0000}};
+  for (const Case& c : colours) {
+    auto one = platform::ParseXml(std::string("<f><filter type=\"glow\" color=\"") + c.text + "\"/></f>");
+    auto read = SFontManager::GetFilters(one->child("f"));
+    ASSERT_TRUE(read && read->size() == 1) << c.text;
+    EXPECT_EQ(std::get<textureAtlas::GlowFilter>((*read)[0]).color, c.want) << c.text;
+  }
 }
 
 TEST(FontMarginTable, TakesTheLastPairNotAboveThePixelSize) {
@@ -260,4 +273,27 @@ TEST_F(FontManagerTest, NamesNoBitmapFontCarriesDrawInThePlainFaceAtTheAskedSize
   }
   EXPECT_LE(drawn.size(), 60u);
   EXPECT_EQ(SFontManager::PlainDrawnSize(5000), 256);
+}
+
+// The plain-face cache keeps to its byte budget by dropping the sheets used longest ago.
+TEST_F(FontManagerTest, PlainFaceSheetsPastTheBudgetLeaveLeastRecentlyUsedFirst) {
+  const size_t budget = SFontManager::PLAIN_CACHE_BYTES;
+  auto& fm = SFontManager::instance();
+  auto first = fm.PlainFont(10, false);
+  ASSERT_TRUE(first);
+  const size_t one = fm.plainCacheBytes();
+  ASSERT_GT(one, 0u);
+  SFontManager::PLAIN_CACHE_BYTES = one * 5;  // room for a few sheets of about this size
+  auto second = fm.PlainFont(10, true);
+  EXPECT_EQ(fm.PlainFont(10, false), first) << "a hit refreshes the first sheet";
+  for (int px = 11; px <= 14; ++px) {
+    ASSERT_TRUE(fm.PlainFont(px, false));
+    EXPECT_LE(fm.plainCacheBytes(), SFontManager::PLAIN_CACHE_BYTES) << px;
+  }
+  EXPECT_NE(fm.PlainFont(10, true), second) << "dropped, so drawn again";
+  EXPECT_TRUE(first->getChar('Q')) << "a dropped sheet lives on where it is held";
+  SFontManager::PLAIN_CACHE_BYTES = 1;  // the sheet just made still stays
+  auto only = fm.PlainFont(40, false);
+  EXPECT_EQ(fm.PlainFont(40, false), only);
+  SFontManager::PLAIN_CACHE_BYTES = budget;
 }
