@@ -15,12 +15,12 @@ void SLoaderMovie::Load(const std::string& aID, const std::string& aPath) {
   SLoadedData e = GetEmbedData(aID, aPath);
   if (auto* lib = std::get_if<platform::SRef<SAssetLibrary>>(&e); lib && *lib) {
     iMovie = *lib;
-    ReportComplete();
+    Completed();
     return;
   }
   if (auto* bmp = std::get_if<platform::SRef<platform::Bitmap>>(&e); bmp && *bmp) {
     iMovie = SAssetLibrary::FromPicture(*bmp, aPath);
-    ReportComplete();
+    Completed();
     return;
   }
   Bytes bytes;
@@ -52,8 +52,13 @@ void SLoaderMovie::Decode(const Bytes& aBytes) {
     ReportError();
     return;
   }
+  Completed();
+}
+
+void SLoaderMovie::Completed() {
   SLoger::LOG("SLoaderMovie.OnLoadComplete");
   ClearLoader();
+  // What the callback throws stops here, whether the task was read or served from memory.
   try {
     if (auto f = iComplete) f();
   } catch (const std::exception& ex) {

@@ -12,6 +12,8 @@ class SLoaderMovie : public SLoaderBase {
 
  private:
   void Decode(const Bytes& aBytes);
+  // Logs, calls the complete callback and swallows what it throws.
+  void Completed();
   platform::SRef<SAssetLibrary> iMovie;
   std::string iID, iPath;
 };

@@ -123,6 +123,27 @@ TEST_F(LoaderAssetsTest, LibrariesAndPicturesLoadAsLibraryObjects) {
   EXPECT_TRUE(log.HasContaining(SLoger::Channel::Error, "SLoaderMovie.OnLoadError -> [trunc.zip] not a zip"));
 }
 
+// A complete callback that throws is logged and goes no further, for a file read and for a
+// library or picture served from memory alike.
+TEST_F(LoaderAssetsTest, AThrowingCompleteCallbackOfAMovieTaskIsLoggedAndSwallowed) {
+  WriteFile(folder + "/pic.png", Png(2, 2, 0xFF000000));
+  SLoaderAssets::AddEmbedFiles(SLoaderAssets::FILE_PICTURE, "mem.png", platform::Bitmap::Make(2, 2));
+  SLoaderAssets::AddEmbedFiles(SLoaderAssets::FILE_MOVIE, "mem.zip",
+                               SAssetLibrary::FromZip(MakeZip({{"library.xml", LibraryXml({})}})));
+  for (auto [type, path] : {std::pair{SLoaderAssets::FILE_PICTURE, "pic.png"},
+                            std::pair{SLoaderAssets::FILE_PICTURE, "mem.png"},
+                            std::pair{SLoaderAssets::FILE_MOVIE, "mem.zip"}}) {
+    LogRecorder rec;
+    onDone = [] { throw std::runtime_error("boom"); };
+    EXPECT_NO_THROW(queue->Load(type, "t", path, false, false)) << path;
+    EXPECT_TRUE(rec.Has(SLoger::Channel::Error, "SLoaderMovie.OnLoadComplete -> call func is throw error -> boom"))
+        << path;
+    EXPECT_TRUE(rec.Has(SLoger::Channel::Error, std::string("id = t, path = ") + path)) << path;
+  }
+  SLoaderAssets::RemoveEmbedData(SLoaderAssets::FILE_PICTURE, "mem.png");
+  SLoaderAssets::RemoveEmbedData(SLoaderAssets::FILE_MOVIE, "mem.zip");
+}
+
 TEST(SLoaderAssetsStatics, TypeByExtension) {
   struct Case {
     const char* path;
