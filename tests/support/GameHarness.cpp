@@ -40,7 +40,7 @@ using SDK::CORE::SApplication;
 using SDK::CORE::SWindow;
 
 platform::SRef<platform::AudioSound> RecordingAudio::Decode(const std::vector<std::uint8_t>& aBytes,
-                                                            const std::string& aName) {
+                                                            const std::string& aName, std::string*) {
   auto s = std::make_shared<FakeSound>(1000 + double(aBytes.size() % 1000), aName);
   sounds.push_back(s);
   return s;

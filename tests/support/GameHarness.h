@@ -32,7 +32,8 @@ namespace testing_support {
 // Decodes every sound into a FakeSound and keeps them by name.
 class RecordingAudio : public platform::AudioDevice {
  public:
-  platform::SRef<platform::AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName) override;
+  platform::SRef<platform::AudioSound> Decode(const std::vector<std::uint8_t>& aBytes, const std::string& aName,
+                                              std::string* aError = nullptr) override;
   std::vector<std::shared_ptr<FakeSound>> sounds;
   // The sound decoded under that name, or null.
   FakeSound* Find(const std::string& aName) const;

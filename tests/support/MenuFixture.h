@@ -39,7 +39,8 @@ namespace menu_test {
 // Decodes every sound into a fake one named by its library file.
 class RecordingAudio : public platform::AudioDevice {
  public:
-  platform::SRef<platform::AudioSound> Decode(const std::vector<std::uint8_t>&, const std::string& aName) override {
+  platform::SRef<platform::AudioSound> Decode(const std::vector<std::uint8_t>&, const std::string& aName,
+                                              std::string* = nullptr) override {
     auto s = std::make_shared<testing_support::FakeSound>(30000, aName);
     sounds[aName] = s;
     return s;
