@@ -133,7 +133,7 @@ TEST_F(FontManagerTest, FiltersReadTheirAttributesWithDefaultsAndScale) {
     auto one = platform::ParseXml(std::string("<f><filter type=\"glow\" color=\"") + c.text + "\"/></f>");
     auto read = SFontManager::GetFilters(one->child("f"));
     ASSERT_TRUE(read && read->size() == 1) << c.text;
-    EXPECT_EQ(std::get<textureAtlas::GlowFilter>((*read)[0]).color, c.want) << c.text;
+    EXPECT_EQ(std::get<SDK::TEXT::GlowFilter>((*read)[0]).color, c.want) << c.text;
   }
 }
 
