@@ -40,9 +40,10 @@ class CountingStore : public SDK::GAME::SManagerProfile {
   int saves = 0;
 
  protected:
-  void SaveData(const SDK::GAME::QProfileRecord&) override {
+  bool SaveData(const SDK::GAME::QProfileRecord&) override {
     ++saves;
     if (gEvents) gEvents->push_back("save");
+    return true;
   }
 };
 
