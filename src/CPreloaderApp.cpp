@@ -47,21 +47,23 @@ void CPreloaderApp::Construct() {
   if (!pic) SDK::DEBUG::SLoger::WARNING("CPreloaderApp -> no splash picture");
   iBg = platform::Create<QPicture>(pic);
   addChild(iBg);
-  platform::classic::TextView::Format f;
+  platform::classic::TextFormat f;
   f.font = CGlobal::FONT;
   f.size = 58;
+  // In the packaged typeface, sized to its text.
   auto make = [&](uint32_t color) {
-    auto t = platform::Create<platform::classic::TextView>();
-    t->selectable = false;
-    t->embedFonts = true;
-    t->autoSize(platform::classic::TextView::AutoSize::Left);
+    auto t = platform::Create<platform::classic::TextField>();
+    t->editable = false;
+    t->mouseEnabled = false;
     f.color = color;
     t->setTextFormat(f);
     t->text("Loading...");
+    t->width(std::ceil(t->textWidth()) + 4);
+    t->height(std::ceil(t->textHeight()) + 4);
     return t;
   };
   // The on-screen layer draws no filters: the glow is drawn as a ring of copies under the text.
-  for (int i = 0; i < 8; ++i) {
+  for (int i = 0; i < 12; ++i) {
     iGlow.push_back(make(CGlobal::COLOR_GLOW));
     addChild(iGlow.back());
   }
@@ -95,7 +97,7 @@ void CPreloaderApp::Layout() {
   iTextField->x(tx);
   iTextField->y(ty);
   for (size_t i = 0; i < iGlow.size(); ++i) {
-    const double a = double(i) * M_PI / 4;
+    const double a = double(i) * M_PI / 6;
     iGlow[i]->x(tx + 3 * std::cos(a));
     iGlow[i]->y(ty + 3 * std::sin(a));
   }

@@ -3,7 +3,7 @@
 // above the GPU display, from launch until the loading screen's first frame step.
 #include "platform/Bitmap.h"
 #include "platform/classic/Node.h"
-#include "platform/classic/TextView.h"
+#include "platform/classic/TextField.h"
 
 class CPreloaderApp : public platform::classic::Container {
   S_CLASS(CPreloaderApp, platform::classic::Container, "")
@@ -20,7 +20,7 @@ class CPreloaderApp : public platform::classic::Container {
   static void ResetForTests();
 
   const platform::SRef<platform::classic::Node>& picture() const { return iBg; }
-  const platform::SRef<platform::classic::TextView>& textField() const { return iTextField; }
+  const platform::SRef<platform::classic::TextField>& textField() const { return iTextField; }
 
  protected:
   void Construct() override;
@@ -30,8 +30,8 @@ class CPreloaderApp : public platform::classic::Container {
   void Layout();
 
   platform::SRef<platform::classic::Node> iBg;
-  platform::SRef<platform::classic::TextView> iTextField;
-  std::vector<platform::SRef<platform::classic::TextView>> iGlow;
+  platform::SRef<platform::classic::TextField> iTextField;
+  std::vector<platform::SRef<platform::classic::TextField>> iGlow;
   platform::classic::NativeStage* iStage = nullptr;
   platform::ListenerId iAddedListener = 0, iResizeListener = 0;
 };

@@ -1,11 +1,12 @@
 // Starts the game in a window: --size WxH (800x600 by default); --screenshot FILE saves a
 // PNG of frame --frames N (60 by default, counted from the first frame that shows the
-// scene) and quits.
+// scene) and quits; --log prints the log lines to standard output.
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "GameApp.h"
+#include "SDK/DEBUG/SLoger.h"
 #include "platform/CommandLine.h"
 #include "platform/sdl/SdlAudioDevice.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -17,6 +18,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 2;
   }
+  if (opt.log)
+    SDK::DEBUG::SLoger::SetSink([](SDK::DEBUG::SLoger::Channel, const std::string& text, bool) {
+      std::printf("%s\n", text.c_str());
+      std::fflush(stdout);
+    });
   auto sdl = platform::sdl::SdlPlatform::Open(opt.width, opt.height, &error);
   if (!sdl) {
     std::fprintf(stderr, "tolvaran: cannot open the window: %s\n", error.c_str());
@@ -33,5 +39,8 @@ int main(int argc, char** argv) {
   if (!opt.screenshot.empty()) sdl->ScheduleScreenshot(opt.frames, opt.screenshot, true, true);
   auto app = platform::Create<GameApp>();
   sdl->stage().addChild(app);
-  return sdl->Run();
+  int rc = sdl->Run();
+  app->Free();
+  if (opt.log) std::printf("tolvaran: closed\n");
+  return rc;
 }

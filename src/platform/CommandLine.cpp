@@ -40,8 +40,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, LaunchOptions& out, 
         error = "--frames wants a whole number from 1 to 1000000";
         return false;
       }
+    } else if (a == "--log") {
+      out.log = true;
     } else {
-      error = "usage: tolvaran [--size WxH] [--screenshot FILE [--frames N]]";
+      error = "usage: tolvaran [--size WxH] [--screenshot FILE [--frames N]] [--log]";
       return false;
     }
   }

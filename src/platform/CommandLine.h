@@ -9,6 +9,7 @@ struct LaunchOptions {
   int width = 800, height = 600;
   std::string screenshot;  // empty: none
   int frames = 60;         // the screenshot's frame, counted from the first one with a scene
+  bool log = false;        // the log lines go to standard output
 };
 
 // False with the reason in `error` when an option is unknown, lacks its value or has a value

@@ -12,6 +12,7 @@
 #include "CMainApp.h"
 #include "CPreloaderApp.h"
 #include "SDK/CORE/SApplication.h"
+#include "SDK/DEBUG/SLoger.h"
 #include "SDK/LOADER/SResource.h"
 #include "SDK/TEXT/STextField.h"
 #include "platform/Platform.h"
@@ -56,6 +57,8 @@ void CWndLoader::SetState(int s) {
       StartInitialize();
       break;
     case STATE_CLOSE:
+      SDK::DEBUG::SLoger::LOG("CWndLoader -> hand-over after " + std::to_string(platform::Platform::Now() - iTimer) +
+                              " ms");
       if (app) app->RemoveAnimate(this);
       iStepping = false;
       APPLICATION::OBJECT::CWaitApp::instance().OpenWindow(this, &CWndMenu::StaticClass());
@@ -88,6 +91,8 @@ void CWndLoader::OnEnterFrame() {
 }
 
 void CWndLoader::LoadingAssetsComplete() {
+  SDK::DEBUG::SLoger::LOG("CWndLoader -> assets loaded after " + std::to_string(platform::Platform::Now() - iTimer) +
+                          " ms");
   if (auto wnd = iWndAssets.lock(); wnd && !wnd->IsReleased()) wnd->Close();
   iWndAssets.reset();
   SetState(STATE_COMPLETE);

@@ -19,7 +19,7 @@ void SLoger::WARNING(const std::string& msg, bool p) { Emit(Channel::Warning, ms
 void SLoger::ERROR(const std::string& msg, bool p) { Emit(Channel::Error, msg, p); }
 void SLoger::DebugPanel(const std::string& msg) { Emit(Channel::DebugPanel, msg, true); }
 
-void SLoger::SetSinkForTests(Sink sink) { sSink = std::move(sink); }
+void SLoger::SetSink(Sink sink) { sSink = std::move(sink); }
 
 namespace {
 struct LocalNow {

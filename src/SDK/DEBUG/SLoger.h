@@ -14,7 +14,7 @@ namespace SDK::DEBUG {
 class SSimpleButton;
 
 // The system's logging facade. It is silent: lines are accepted and dropped. Tests can
-// attach a sink to observe what is logged; nothing in the product does.
+// attach a sink to observe what is logged; in the product only the command line's --log does.
 // Its one instance, which nothing in the system makes, is the on-screen log console.
 class SLoger : public platform::classic::Container {
   S_CLASS(SLoger, platform::classic::Container, "SDK.DEBUG")
@@ -51,8 +51,9 @@ class SLoger : public platform::classic::Container {
   static void ShowConsole();
   static bool visible();
 
-  // Seam for tests only.
-  static void SetSinkForTests(Sink sink);
+  // Where the lines go; none by default.
+  static void SetSink(Sink sink);
+  static void SetSinkForTests(Sink sink) { SetSink(std::move(sink)); }
 
   // The console, or none.
   static platform::SRef<SLoger> sInstance;
