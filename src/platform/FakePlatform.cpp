@@ -37,7 +37,7 @@ void FakePlatform::RunLoop(int ms) {
   while (!iQuit) {
     int next = NextWakeDelay();
     if (turned && next == 0) next = 1;  // one turn per instant is enough
-    if (iNow + next > end) {
+    if (next < 0 || iNow + next > end) {  // nothing due: the loop would sleep to the end
       iNow = end;
       break;
     }

@@ -75,7 +75,7 @@ bool Platform::Turn(FrameMode mode) {
   if (!iPacing) iNextFrame = now, iPacing = true;  // the first frame comes at once
   // A higher frame rate (back from inactive) takes effect at once.
   if (iNextFrame - now > interval) iNextFrame = now + interval;
-  if (mode == FrameMode::Paced && now < iNextFrame) return false;
+  if (mode == FrameMode::Paced && (now < iNextFrame || !FrameDue())) return false;
   RunFrame();
   // Late frames are not caught up in a burst.
   iNextFrame += interval;
@@ -93,7 +93,13 @@ int Platform::NextWorkDelay() const {
   return wait < 0 ? -1 : std::max(0, wait);
 }
 
+bool Platform::FrameDue() const {
+  if (!iPacing || iFrameListeners.size() > 0 || SceneStamp() != iFrameStamp) return true;
+  return !iPointerInput.empty() || (iGpuStage && ((!iGpuRoot && iMakeRoot) || iGpuStage->hasPendingTouches()));
+}
+
 int Platform::NextWakeDelay() const {
+  if (!FrameDue()) return NextWorkDelay();
   double now = GetTimer(), interval = FrameInterval();
   int wait = int(std::ceil(std::clamp(iNextFrame - now, 0.0, interval)));
   int work = NextWorkDelay();
@@ -196,6 +202,7 @@ void Platform::RunFrame() {
   ProcessTouches();
   iFrameListeners.forEach([this](FrameListener& l) { Guard([&] { l.OnEnterFrame(); }); });
   Render();
+  iFrameStamp = SceneStamp();
 }
 
 void Platform::Guard(const std::function<void()>& fn) {

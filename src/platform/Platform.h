@@ -80,8 +80,13 @@ class Platform {
   // One pass of the loop: queued input, due timers, the loop services, then the frame when
   // it is due (Paced), always (Force) or never (Skip). Returns whether a frame ran.
   bool Turn(FrameMode mode = FrameMode::Paced);
-  // Milliseconds until the loop next has work (frame, timer or service); 0 for now.
+  // Milliseconds until the loop next has work (frame, timer or service); 0 for now, -1 when
+  // nothing is due: the loop then waits for the next event.
   int NextWakeDelay() const;
+  // Whether a frame has anything to do: the first frame, frame listeners waiting for it,
+  // touches or the gpu root pending, or a scene changed since the last frame. While none is
+  // due a paced turn runs no frame and the loop sleeps until the next event or timer.
+  virtual bool FrameDue() const;
   // As NextWakeDelay without the frame: timers, services and queued input; -1 for none.
   int NextWorkDelay() const;
 
@@ -170,6 +175,7 @@ class Platform {
   WeakList<FrameListener> iFrameListeners;
   double iNextFrame = 0;
   bool iPacing = false;
+  uint64_t iFrameStamp = 0;  // the scene stamp when the last frame ended
   int iNextTimerId = 1;
   long iTimerSeq = 0;
   SRef<gpu::Stage> iGpuStage;

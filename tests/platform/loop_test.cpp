@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -143,4 +144,49 @@ TEST(FakeLoop, PacesFramesAtTheFrameRateOnTheManualClock) {
   fp.RunLoop(210);
   EXPECT_EQ(log, (Log{"frame", "frame", "frame", "timer@120", "frame", "frame"})) << "frames at 0, 50, 100, 150, 200";
   EXPECT_EQ(fp.GetTimer(), 210);
+}
+
+// A still scene with nothing due waits for the next event or timer; a frame becomes due again
+// with a change, a touch or a frame listener, and then comes at most at the frame rate.
+TEST(FakeLoop, WithNothingDueTheLoopWaitsForTheNextEventOrTimer) {
+  FakePlatform fp(100, 100, 50);
+  fp.StartGpu([] { return Create<gpu::Container>(); });
+  fp.RunLoop(100);  // the root is made and drawn
+  ASSERT_TRUE(fp.gpuRoot());
+  EXPECT_FALSE(fp.FrameDue());
+  EXPECT_EQ(fp.NextWakeDelay(), -1) << "no timer, no service: until the next event";
+
+  Log log;
+  int turns = 0;
+  auto service = std::make_shared<Service>(fp, log, "turn");
+  service->onPoll = [&] { ++turns; };
+  fp.AddLoopService(service);
+  const int frames = fp.frameCount();
+  fp.RunLoop(10000);
+  EXPECT_EQ(turns, 0) << "ten still seconds wake nothing";
+
+  fp.SetTimeout(500, [] {});
+  EXPECT_EQ(fp.NextWakeDelay(), 500) << "until the timer, not the next frame";
+  fp.RunLoop(1000);
+  EXPECT_EQ(turns, 1) << "one turn, for the timer";
+  EXPECT_EQ(fp.frameCount(), frames) << "a timer that changes nothing runs no frame";
+
+  auto listener = std::make_shared<FrameRecorder>(log, "frame");
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    int turns;  // in the next second, give or take the frame at its end
+  } cases[] = {
+      {"a change", [&] { fp.gpuRoot()->x(5); }, 1},
+      {"a touch", [&] { fp.TouchBegin(10, 10); }, 1},
+      {"a frame listener", [&] { fp.AddFrameListener(listener); }, 50},
+  };
+  for (auto& c : cases) {
+    c.make();
+    EXPECT_TRUE(fp.FrameDue()) << c.what;
+    EXPECT_EQ(fp.NextWakeDelay(), 0) << c.what << ": the frame is late already";
+    turns = 0;
+    fp.RunLoop(1000);
+    EXPECT_NEAR(turns, c.turns, 1) << c.what << ": one frame each, at the frame rate while a listener waits";
+  }
 }

@@ -1,6 +1,7 @@
 #include "platform/audio/Mixer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace platform::audio {
@@ -56,6 +57,23 @@ std::int64_t Mixer::Position(Handle h) const {
 
 int Mixer::busyVoices() const {
   return int(std::count_if(iSlots.begin(), iSlots.end(), [](const Slot& s) { return s.busy; }));
+}
+
+int Mixer::NextNoticeDelay() const {
+  // A stopped voice fades out within a buffer or two; its release is then taken.
+  constexpr int kSoonMs = 10;
+  double next = -1;
+  for (size_t i = 0; i < iSlots.size(); ++i) {
+    const Slot& s = iSlots[i];
+    if (!s.busy) continue;
+    if (s.stopped || !s.pcm) return kSoonMs;
+    // The current play is the earliest a completion can come: later plays only add to it.
+    const double left = double(std::max<std::int64_t>(0, s.pcm->frames() - Position({int(i), s.gen})));
+    const double ms = left * 1000.0 / iRate;
+    next = next < 0 ? ms : std::min(next, ms);
+  }
+  if (!iBacklog.empty()) next = next < 0 ? kSoonMs : std::min(next, double(kSoonMs));
+  return next < 0 ? -1 : std::max(1, int(std::ceil(next)));
 }
 
 void Mixer::Send(const Command& c) {

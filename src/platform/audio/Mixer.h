@@ -69,6 +69,10 @@ class Mixer {
   // that played to its end and was not stopped. Frees the voices for reuse.
   void Poll(const std::function<void(Handle)>& aCompleted);
   int busyVoices() const;
+  // Main thread: milliseconds until a notice may next wait for Poll (the first end of a play
+  // among the busy voices, or soon for a stopped voice or commands still to send); -1 with
+  // no voice busy.
+  int NextNoticeDelay() const;
 
   // Audio thread: writes aFrames stereo frames to aOut.
   void Mix(float* aOut, int aFrames);

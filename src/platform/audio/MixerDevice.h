@@ -26,8 +26,9 @@ class MixerDevice : public AudioDevice, public LoopService {
 
   // Main thread: delivers the completions the audio thread has queued.
   void Poll() override;
-  // Milliseconds until notices may wait: soon while voices play, never otherwise.
-  int NextWakeDelay() const override { return iCore->mixer.busyVoices() > 0 ? 10 : -1; }
+  // Milliseconds until a notice may wait: at the end of the first play to end, never while
+  // no voice plays.
+  int NextWakeDelay() const override { return iCore->mixer.NextNoticeDelay(); }
 
   struct Core {
     explicit Core(int rate) : mixer(rate) {}

@@ -12,6 +12,13 @@ namespace platform::sdl {
 
 namespace {
 constexpr Uint32 SUBSYSTEMS = SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS;
+// How often a headless loop looks for a quit request while nothing is due, as SDL raises it
+// from a signal only when events are pumped.
+constexpr Uint32 kHeadlessCheckMs = 1000;
+
+bool Headless(const char* driver) {
+  return driver && (SDL_strcmp(driver, "offscreen") == 0 || SDL_strcmp(driver, "dummy") == 0);
+}
 
 // The device facts the game reports: the first preferred language (its code in lower case,
 // "en" when the system names none), the system's name, the runtime's version and the screen.
@@ -62,6 +69,7 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(int width, int height, std::strin
   p->iSdlRenderer.reset(SDL_CreateRenderer(p->iWindow.get(), -1, SDL_RENDERER_ACCELERATED));
   if (!p->iSdlRenderer) p->iSdlRenderer.reset(SDL_CreateRenderer(p->iWindow.get(), -1, SDL_RENDERER_SOFTWARE));
   if (!p->iSdlRenderer) return fail("renderer");
+  p->iHeadless = Headless(SDL_GetCurrentVideoDriver());
   p->iRenderer = std::make_unique<Renderer>(p->iSdlRenderer.get());
   p->iClassic = std::make_unique<ClassicCompositor>(*p->iRenderer);
   p->SetStageSize(width, height);
@@ -102,12 +110,27 @@ void SdlPlatform::ScheduleScreenshot(int frame, std::string path, bool quitAfter
   iShots.push_back({frame, std::move(path), quitAfter, fromScene});
 }
 
+bool SdlPlatform::FrameDue() const {
+  return Platform::FrameDue() || iForceDraw || !iShots.empty() || const_cast<SdlPlatform*>(this)->stage().dirty();
+}
+
+bool SdlPlatform::WaitEvent(SDL_Event& e, int wait) {
+  if (SDL_PollEvent(&e) == 1) return true;
+  if (wait == 0) return false;
+  if (iHeadless) {
+    // Nothing comes from such a driver between turns: sleep to the wake-up, looking for a quit
+    // request now and then.
+    SDL_Delay(wait < 0 ? kHeadlessCheckMs : std::min(Uint32(wait), kHeadlessCheckMs));
+    return SDL_PollEvent(&e) == 1;
+  }
+  return (wait < 0 ? SDL_WaitEvent(&e) : SDL_WaitEventTimeout(&e, wait)) == 1;
+}
+
 int SdlPlatform::Run() {
   iRunning = true;
   while (iRunning) {
-    int wait = NextWakeDelay();
     SDL_Event e;
-    bool got = wait > 0 ? SDL_WaitEventTimeout(&e, wait) == 1 : SDL_PollEvent(&e) == 1;
+    bool got = WaitEvent(e, NextWakeDelay());
     while (got) {
       HandleEvent(e);
       got = SDL_PollEvent(&e) == 1;

@@ -33,8 +33,10 @@ class SdlPlatform : public Platform {
   int MaxTextureSide() const override;
   std::string UserStorageFolder(const std::string& app) const override;
 
-  // The main loop; returns when the window is closed or Quit() is called.
+  // The main loop; returns when the window is closed or Quit() is called. Between turns it
+  // waits for the next event or wake-up, and with nothing due for the next event alone.
   int Run();
+  bool FrameDue() const override;
   void Quit() { iRunning = false; }
 
   // Saves the frame with number `frame` (frameCount() while it is drawn, or with `fromScene`
@@ -60,6 +62,8 @@ class SdlPlatform : public Platform {
 
   SdlPlatform() = default;
   void HandleEvent(const SDL_Event& e);
+  // The next event within `wait` ms (-1: none, 0: only one already there).
+  bool WaitEvent(SDL_Event& e, int wait);
 
   Subsystems iSubsystems;  // first member: released last
   WindowPtr iWindow;
@@ -68,6 +72,9 @@ class SdlPlatform : public Platform {
   std::unique_ptr<ClassicCompositor> iClassic;
   uint32_t iStartTicks = 0;
   bool iRunning = false;
+  // A video driver with no input at all (offscreen, dummy), which SDL would poll every
+  // millisecond while the loop waits for an event.
+  bool iHeadless = false;
   bool iMouseDown = false;
   std::map<SDL_FingerID, int> iFingers;  // SDL finger -> touch id (0 is the mouse)
   int iNextFingerId = 1;
