@@ -52,10 +52,7 @@ SRef<SBitmap> CBoardView::MakeBitmap(const SRef<platform::Bitmap>& aBitmap, cons
   if (!aBitmap) return nullptr;
   // Through the registry when there is one, so that its release pass frees the picture.
   if (auto* res = SDK::LOADER::SResource::instance()) return res->MakeBitmap(aBitmap, true);
-  auto gpuTex = platform::gpu::Texture::FromBitmap(aBitmap, SDK::CORE::SBitmapBase::sGenerateMipMaps,
-                                                   SDK::CORE::SBitmapBase::sOptimizeForRenderToTexture);
-  auto tex = std::make_shared<SDK::CORE::STexture>(gpuTex, aBitmap, "");
-  return platform::Create<SBitmap>(tex, aID);
+  return platform::Create<SBitmap>(SDK::CORE::STexture::FromBitmap(aBitmap), aID);
 }
 
 SRef<SBitmap> CBoardView::Centred(const std::string& aID, double aWidth, double aHeight) {

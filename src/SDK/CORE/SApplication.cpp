@@ -389,10 +389,7 @@ void SApplicationBase::OnResize(platform::Event* e) {
 void SApplicationBase::InitBlocker() {
   int side = std::max(1, int(100 * SCALE));
   auto bmp = platform::Bitmap::Make(side, side, false, SWindow::BLOCKER_COLOR);
-  auto gpuTex = platform::gpu::Texture::FromBitmap(bmp, SBitmapBase::sGenerateMipMaps,
-                                                   SBitmapBase::sOptimizeForRenderToTexture);
-  auto tex = std::make_shared<STexture>(gpuTex, bmp, "");
-  iBlockerSrc = platform::Create<SBitmap>(tex, "app.blocker");
+  iBlockerSrc = platform::Create<SBitmap>(STexture::FromBitmap(bmp), "app.blocker");
 }
 
 }  // namespace SDK::CORE

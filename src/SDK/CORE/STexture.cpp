@@ -1,11 +1,22 @@
 #include "SDK/CORE/STexture.h"
 
+#include "SDK/CORE/SBitmapBase.h"
 #include "SDK/DEBUG/SLoger.h"
 #include "platform/gpu/TextureAtlas.h"
 
 namespace SDK::CORE {
 
 using SDK::DEBUG::SLoger;
+
+platform::SRef<platform::gpu::Texture> STexture::GpuTexture(const platform::SRef<platform::Bitmap>& bitmap) {
+  if (!bitmap) return nullptr;
+  return platform::gpu::Texture::FromBitmap(bitmap, SBitmapBase::sGenerateMipMaps,
+                                            SBitmapBase::sOptimizeForRenderToTexture);
+}
+
+std::shared_ptr<STexture> STexture::FromBitmap(const platform::SRef<platform::Bitmap>& bitmap, std::string path) {
+  return std::make_shared<STexture>(GpuTexture(bitmap), bitmap, std::move(path));
+}
 
 void STexture::MemmoryAtlas(const std::string& name, platform::SRef<platform::Bitmap> atlasPic,
                             platform::XmlDoc atlasXML) {

@@ -32,6 +32,12 @@ class STexture : public STextureBase {
   STexture(platform::SRef<platform::gpu::Texture> aTexture, platform::SRef<platform::Bitmap> bitmap, std::string path)
       : STextureBase(std::move(bitmap), std::move(path)), texture(std::move(aTexture)) {}
 
+  // The GPU texture of a picture, made as the framework's bitmaps ask (mip maps, render to
+  // texture); null for no picture.
+  static platform::SRef<platform::gpu::Texture> GpuTexture(const platform::SRef<platform::Bitmap>& bitmap);
+  // A texture record over a picture with its GPU texture.
+  static std::shared_ptr<STexture> FromBitmap(const platform::SRef<platform::Bitmap>& bitmap, std::string path = {});
+
   void MemmoryAtlas(const std::string& name, platform::SRef<platform::Bitmap> atlasPic, platform::XmlDoc atlasXML);
   platform::SRef<platform::Bitmap> bitmapData() override;
   void dispose() override;

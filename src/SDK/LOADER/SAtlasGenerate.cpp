@@ -1,7 +1,5 @@
 #include "SDK/LOADER/SAtlasGenerate.h"
 
-#include <openssl/evp.h>
-
 #include <chrono>
 #include <set>
 #include <sstream>
@@ -16,6 +14,7 @@
 #include "SDK/LOADER/SResource.h"
 #include "SDK/MATH/SMath.h"
 #include "SDK/TEXT/SStrings.h"
+#include "SDK/UTIL/Md5Hex.h"
 #include "SDK/UTIL/SThread.h"
 
 using SDK::DEBUG::SLoger;
@@ -29,15 +28,7 @@ SDK::GAME::SFileSystem* SAtlasGenerate::sFilesForTests = nullptr;
 namespace {
 const std::string kStorage = SFileSystem::DIR_STORAGE;
 
-std::string Md5Hex(const ByteArray& b) {
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int n = 0;
-  EVP_Digest(b.data(), b.size(), md, &n, EVP_md5(), nullptr);
-  static const char* hex = "0123456789abcdef";
-  std::string s;
-  for (unsigned i = 0; i < n; ++i) s += {hex[md[i] >> 4], hex[md[i] & 15]};
-  return s;
-}
+std::string Md5Hex(const ByteArray& b) { return UTIL::Md5Hex(b.data(), b.size()); }
 
 std::string DocText(const pugi::xml_document& d) {
   std::ostringstream out;

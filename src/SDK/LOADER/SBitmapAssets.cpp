@@ -19,8 +19,7 @@ std::shared_ptr<SDK::CORE::STexture> SBitmapAssets::NewTexture(platform::SRef<pl
   }
   platform::SRef<platform::gpu::Texture> gpu;
   if (SResource::IS_NEED_CREATE_TEXTURE)
-    gpu = platform::gpu::Texture::FromBitmap(aPic, SDK::CORE::SBitmapBase::sGenerateMipMaps,
-                                             SDK::CORE::SBitmapBase::sOptimizeForRenderToTexture);
+    gpu = SDK::CORE::STexture::GpuTexture(aPic);
   auto tex = std::make_shared<SDK::CORE::STexture>(gpu, aPic, aPath);
   tex->dp = dp;
   return tex;

@@ -1,7 +1,5 @@
 #include "SDK/LOADER/SLoaderResource.h"
 
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -25,6 +23,7 @@
 #include "SDK/TEXT/SFontManager.h"
 #include "SDK/TEXT/SLanguage.h"
 #include "SDK/TEXT/SStrings.h"
+#include "SDK/UTIL/Md5Hex.h"
 #include "SDK/UTIL/SObjectUtils.h"
 #include "platform/AudioDevice.h"
 #include "platform/Platform.h"
@@ -158,17 +157,7 @@ void SLoaderResource::ResetSharedForTests() {
 std::string SLoaderResource::ItemKey(const pugi::xml_node& aItem) {
   std::ostringstream text;
   aItem.print(text, "", pugi::format_raw);
-  std::string s = text.str();
-  unsigned char md[EVP_MAX_MD_SIZE];
-  unsigned int len = 0;
-  EVP_Digest(s.data(), s.size(), md, &len, EVP_md5(), nullptr);
-  std::string hex;
-  char buf[3];
-  for (unsigned i = 0; i < len; ++i) {
-    std::snprintf(buf, sizeof buf, "%02x", md[i]);
-    hex += buf;
-  }
-  return hex;
+  return UTIL::Md5Hex(text.str());
 }
 
 QTaskLoader::QTaskLoader(pugi::xml_node aNodeXML, std::string aPath, std::string aTypeFile, std::string aTaskType,
@@ -589,8 +578,7 @@ bool SLoaderResource::AddAtlas(const platform::SRef<platform::Bitmap>& aPic, con
   pugi::xml_node root = aXML->document_element();
   double pageScale = platform::NumberAttribute(root, "scale").value_or(1);
   if (!(pageScale > 0)) pageScale = 1;
-  auto pageTex = platform::gpu::Texture::FromBitmap(aPic, SDK::CORE::SBitmapBase::sGenerateMipMaps,
-                                                    SDK::CORE::SBitmapBase::sOptimizeForRenderToTexture);
+  auto pageTex = SDK::CORE::STexture::GpuTexture(aPic);
   std::vector<std::string> errors;
   auto atlas = platform::gpu::TextureAtlas::Make(pageTex, aXML, &errors);
   for (auto& e : errors) SLoger::WARNING("SLoaderResource.AddAtlas -> " + e);
