@@ -1,8 +1,9 @@
 // Art pipeline against bare rasterising. One library of 100 drawings (50 images and their 50
 // masks) is read from its zip, every image is rasterised through its bitmap library, masked
 // and packed into atlas pages; the other side parses and renders the same 100 drawings with
-// librsvg alone. Ends with "ratio art <scale> <pipeline / bare>" (CPU time of one thread, so a
-// busy machine does not tilt it).
+// librsvg alone. A pass of each side in turn, timed on the thread's CPU clock; a run's ratio is
+// that of the two sides' median passes, and with repetitions the figure is the median of the
+// runs' ratios. Ends with "ratio art <scale> <pipeline / bare>".
 //   --art_library=<path to a library zip>  also times a real library: "ratio art real <scale> ...";
 //                                          its images are masked where an "<id>_m" exists.
 #include <benchmark/benchmark.h>
@@ -14,7 +15,6 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <unistd.h>
 #include <iterator>
 #include <map>
 #include <string>
@@ -24,7 +24,9 @@
 #include "SDK/LOADER/SAssetLibrary.h"
 #include "SDK/LOADER/SAtlasBuilder.h"
 #include "SDK/LOADER/SResource.h"
+#include "BenchMain.h"
 #include "platform/FakePlatform.h"
+#include "platform/classic/CairoCanvas.h"
 
 using namespace SDK::LOADER;
 
@@ -125,62 +127,55 @@ void Setup(double scale) {
   SResource::Initialize(800, 600, 800, 600, scale);
 }
 
-void Pipeline(benchmark::State& state, const Fixture& fx, double scale) {
+// One pass of the pipeline: the library read from its zip, every image rasterised, masked and
+// packed into atlas pages. Returns the number of pages.
+size_t Pipeline(const Fixture& fx) {
+  auto lib = SAssetLibrary::FromZip(fx.zip);
+  auto& res = *SResource::instance();
+  res.AddBitmapLibrary(lib, "bench", "bench.zip", true);
+  std::vector<QResInfo> names;
+  std::vector<platform::SRef<platform::Bitmap>> bitmaps;
+  SResource::IS_NEED_CREATE_TEXTURE = false;  // as an atlas build gathers
+  for (auto& [id, mask] : fx.masked) {
+    auto img = mask.empty() ? res.GetBitmap(id) : res.ApplyMask(id, mask, true);
+    if (!img) continue;
+    names.emplace_back(img->_id());
+    bitmaps.push_back(img->_texture()->bitmapData());
+  }
+  SResource::IS_NEED_CREATE_TEXTURE = true;
+  size_t pages = 0;
+  SAtlasBuilder builder(nullptr, "generate/bench/");
+  builder.CreateAtlasFiles([&](SAtlasBuilder& b) { pages = b.listImage().size(); }, names, bitmaps);
+  res.ClearTemporary();
+  res.ClearResource();
+  return pages;
+}
+
+// One pass of the bare side: the same drawings parsed and rendered with librsvg alone.
+void Bare(const Fixture& fx, double scale) {
+  for (auto& svg : fx.svgs) {
+    RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
+    if (!h) continue;
+    gdouble w = 0, hh = 0;
+    rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh);
+    int pw = int((w + 4) * scale), ph = int((hh + 4) * scale);
+    platform::classic::CairoSurfacePtr s(
+        cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pw), std::max(1, ph)));
+    platform::classic::CairoPtr cr(cairo_create(s.get()));
+    RsvgRectangle vp{2 * scale, 2 * scale, w * scale, hh * scale};
+    rsvg_handle_render_document(h, cr.get(), &vp, nullptr);
+    g_object_unref(h);
+  }
+}
+
+// Both sides in one run, a pass of each in turn.
+void Compare(benchmark::State& state, const Fixture& fx, double scale) {
   Setup(scale);
   size_t pages = 0;
-  for (auto _ : state) {
-    auto lib = SAssetLibrary::FromZip(fx.zip);
-    auto& res = *SResource::instance();
-    res.AddBitmapLibrary(lib, "bench", "bench.zip", true);
-    std::vector<QResInfo> names;
-    std::vector<platform::SRef<platform::Bitmap>> bitmaps;
-    SResource::IS_NEED_CREATE_TEXTURE = false;  // as an atlas build gathers
-    for (auto& [id, mask] : fx.masked) {
-      auto img = mask.empty() ? res.GetBitmap(id) : res.ApplyMask(id, mask, true);
-      if (!img) continue;
-      names.emplace_back(img->_id());
-      bitmaps.push_back(img->_texture()->bitmapData());
-    }
-    SResource::IS_NEED_CREATE_TEXTURE = true;
-    SAtlasBuilder builder(nullptr, "generate/bench/");
-    builder.CreateAtlasFiles([&](SAtlasBuilder& b) { pages = b.listImage().size(); }, names, bitmaps);
-    res.ClearTemporary();
-    res.ClearResource();
-    benchmark::DoNotOptimize(pages);
-  }
+  PairedSides(state, "pipeline", [&] { benchmark::DoNotOptimize(pages = Pipeline(fx)); }, "bare",
+              [&] { Bare(fx, scale); });
   state.counters["pages"] = double(pages);
 }
-
-void Bare(benchmark::State& state, const Fixture& fx, double scale) {
-  for (auto _ : state) {
-    for (auto& svg : fx.svgs) {
-      RsvgHandle* h = rsvg_handle_new_from_data(reinterpret_cast<const guint8*>(svg.data()), svg.size(), nullptr);
-      if (!h) continue;
-      gdouble w = 0, hh = 0;
-      rsvg_handle_get_intrinsic_size_in_pixels(h, &w, &hh);
-      int pw = int((w + 4) * scale), ph = int((hh + 4) * scale);
-      cairo_surface_t* s = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, std::max(1, pw), std::max(1, ph));
-      cairo_t* cr = cairo_create(s);
-      RsvgRectangle vp{2 * scale, 2 * scale, w * scale, hh * scale};
-      rsvg_handle_render_document(h, cr, &vp, nullptr);
-      cairo_destroy(cr);
-      cairo_surface_destroy(s);
-      g_object_unref(h);
-    }
-  }
-}
-
-class Collect : public benchmark::ConsoleReporter {
- public:
-  // Colour only on a terminal, so piped output keeps its ratio lines free of escapes.
-  Collect() : ConsoleReporter(isatty(STDOUT_FILENO) ? OO_ColorTabular : OO_Tabular) {}
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (auto& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedCPUTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
 
 }  // namespace
 
@@ -195,26 +190,23 @@ int main(int argc, char** argv) {
   if (!real.empty()) realFx = Real(real);
   for (double scale : {1.0, 2.0}) {
     std::string s = scale == 1 ? "1" : "2";
-    benchmark::RegisterBenchmark(("art/pipeline/" + s).c_str(), [scale](benchmark::State& st) { Pipeline(st, Generated(), scale); })->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("art/bare/" + s).c_str(), [scale](benchmark::State& st) { Bare(st, Generated(), scale); })->Unit(benchmark::kMillisecond);
-    if (!realFx.svgs.empty()) {
-      benchmark::RegisterBenchmark(("art/real/pipeline/" + s).c_str(), [scale](benchmark::State& st) { Pipeline(st, realFx, scale); })->Unit(benchmark::kMillisecond);
-      benchmark::RegisterBenchmark(("art/real/bare/" + s).c_str(), [scale](benchmark::State& st) { Bare(st, realFx, scale); })->Unit(benchmark::kMillisecond);
-    }
+    benchmark::RegisterBenchmark(("art/" + s).c_str(), [scale](benchmark::State& st) { Compare(st, Generated(), scale); })
+        ->Unit(benchmark::kMillisecond);
+    if (!realFx.svgs.empty())
+      benchmark::RegisterBenchmark(("art/real/" + s).c_str(), [scale](benchmark::State& st) { Compare(st, realFx, scale); })
+          ->Unit(benchmark::kMillisecond);
   }
   int n = int(args.size());
   benchmark::Initialize(&n, args.data());
-  Collect rep;
+  TerminalColours<PairedReporter> rep;
   benchmark::RunSpecifiedBenchmarks(&rep);
-  for (const char* s : {"1", "2"}) {
-    auto& t = rep.times;
-    std::string p = std::string("art/pipeline/") + s, b = std::string("art/bare/") + s;
-    if (t.count(p) && t.count(b) && t[b] > 0) std::printf("ratio art %s %.2f\n", s, t[p] / t[b]);
-  }
-  for (const char* s : {"1", "2"}) {
-    auto& t = rep.times;
-    std::string p = std::string("art/real/pipeline/") + s, b = std::string("art/real/bare/") + s;
-    if (t.count(p) && t.count(b) && t[b] > 0) std::printf("ratio art real %s %.2f\n", s, t[p] / t[b]);
-  }
+  std::printf("\n%-10s %12s %12s\n", "case", "pipeline ms", "bare ms");
+  for (auto& [name, f] : rep.figures)
+    std::printf("%-10s %12.2f %12.2f\n", name.c_str(), rep.Get(name, "pipeline_ms"), rep.Get(name, "bare_ms"));
+  for (const char* kind : {"", "real "})
+    for (const char* s : {"1", "2"}) {
+      std::string run = std::string("art/") + (*kind ? "real/" : "") + s;
+      if (double r = rep.Get(run, "ratio"); r > 0) std::printf("ratio art %s%s %.2f\n", kind, s, r);
+    }
   return 0;
 }

@@ -1,5 +1,7 @@
 // Generating the four packaged fonts (glyphs, glow and shadow, sheets, descriptions and the
 // union onto atlas pages) against rasterising the same glyphs with FreeType alone, per SCALE.
+// A pass of each side in turn, timed on the thread's CPU clock; a run's ratio is that of the
+// two sides' median passes, and with repetitions the figure is the median of the runs' ratios.
 // Ends with "ratio fonts <scale> <generation / bare rasterising>" for SCALE 1, 2 and 3.5.
 #include <benchmark/benchmark.h>
 
@@ -60,71 +62,56 @@ void MeasureOccupancy(int key) {
   gOccupancy[key] = o;
 }
 
-void BM_Fonts_Generate(benchmark::State& state) {
+// One generation of the four fonts at a SCALE, with their union onto atlas pages.
+void Generate(const platform::XmlDoc& items, double scale) {
+  SDK::TEXT::SFontManager::ResetForTests();
+  SDK::CORE::SApplication::SCALE = scale;
+  auto& fm = SDK::TEXT::SFontManager::instance();
+  for (auto f : items->child("fonts").children("font"))
+    fm.GenerateFontFromString(kChars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
+                              f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
+  fm.UnionBitmapFonts();
+}
+
+// The same glyphs rasterised with FreeType alone.
+void Bare(double scale) {
+  size_t pixels = 0;
+  for (int size : {50, 50, 70, 90}) {
+    auto face = platform::text::GlyphFace::Open("InternationalPlayboy", int(size * scale + 0.5));
+    for (char c : kChars + " ") pixels += face->Render(uint32_t(c)).coverage.size();
+  }
+  benchmark::DoNotOptimize(pixels);
+}
+
+// Both sides in one run, a pass of each in turn.
+void BM_Fonts(benchmark::State& state) {
   const double scale = ScaleOf(state);
   auto items = PackagedFontItems();
   platform::FakePlatform device;
   device.maxTextureSide = 8192;
-  for (auto _ : state) {
-    SDK::TEXT::SFontManager::ResetForTests();
-    SDK::CORE::SApplication::SCALE = scale;
-    auto& fm = SDK::TEXT::SFontManager::instance();
-    for (auto f : items->child("fonts").children("font"))
-      fm.GenerateFontFromString(kChars, "InternationalPlayboy", f.attribute("size").as_int(), false, false,
-                                f.attribute("charMarginX").as_int(), f.attribute("name").value(), 0, 0, 0, f);
-    fm.UnionBitmapFonts();
-  }
+  PairedSides(state, "generate", [&] { Generate(items, scale); }, "bare", [&] { Bare(scale); });
   MeasureOccupancy(int(state.range(0)));
   SDK::TEXT::SFontManager::ResetForTests();
 }
 
-void BM_Fonts_Bare(benchmark::State& state) {
-  const double scale = ScaleOf(state);
-  for (auto _ : state) {
-    size_t pixels = 0;
-    for (int size : {50, 50, 70, 90}) {
-      auto face = platform::text::GlyphFace::Open("InternationalPlayboy", int(size * scale + 0.5));
-      for (char c : kChars + " ") pixels += face->Render(uint32_t(c)).coverage.size();
-    }
-    benchmark::DoNotOptimize(pixels);
-  }
-}
+BENCHMARK(BM_Fonts)->Arg(10)->Arg(20)->Arg(35)->Unit(benchmark::kMillisecond);
 
-BENCHMARK(BM_Fonts_Generate)->Arg(10)->Arg(20)->Arg(35)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fonts_Bare)->Arg(10)->Arg(20)->Arg(35)->Unit(benchmark::kMillisecond);
-
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public PairedReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      RunFigure figure = FigureOf(r);
-      if (figure == RunFigure::None) continue;
-      bool median = figure == RunFigure::Median;
-      std::string name = r.run_name.function_name;
-      auto& c = iCells[std::stoi(r.run_name.args)];
-      double ms = r.GetAdjustedRealTime();  // in the benchmark's unit, milliseconds
-      bool gen = name.find("Generate") != std::string::npos;
-      if (median || (gen ? c.gen : c.bare) == 0) (gen ? c.gen : c.bare) = ms;
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    PairedReporter::Finalize();
     std::printf("\n%-6s %14s %14s\n", "SCALE", "generate ms", "FreeType ms");
-    for (auto& [k, c] : iCells) std::printf("%-6g %14.2f %14.2f\n", k / 10.0, c.gen, c.bare);
+    for (int k : {10, 20, 35}) {
+      const std::string run = "BM_Fonts/" + std::to_string(k);
+      if (Get(run, "ratio") > 0) std::printf("%-6g %14.2f %14.2f\n", k / 10.0, Get(run, "generate_ms"), Get(run, "bare_ms"));
+    }
     for (auto& [k, o] : gOccupancy)
       if (o.total > 0)
         std::printf("occupancy SCALE %g: %d page(s), %.1f%% of page area holds sheets\n", k / 10.0, o.pages,
                     100 * o.used / o.total);
-    for (auto& [k, c] : iCells)
-      if (c.gen > 0 && c.bare > 0) std::printf("ratio fonts %g %.2f\n", k / 10.0, c.gen / c.bare);
+    for (int k : {10, 20, 35})
+      if (double r = Get("BM_Fonts/" + std::to_string(k), "ratio"); r > 0) std::printf("ratio fonts %g %.2f\n", k / 10.0, r);
   }
-
- private:
-  struct Cell {
-    double gen = 0, bare = 0;
-  };
-  std::map<int, Cell> iCells;
 };
 
 }  // namespace
