@@ -54,18 +54,23 @@ SRef<Bitmap> Filled(int w, int h, bool transparent, uint32_t color) {
   if (!bmp) DEBUG::SLoger::WARNING("SBitmapUtil -> bitmap size out of range : " + std::to_string(w) + "x" + std::to_string(h));
   return bmp;
 }
-// A side cut toward zero; a drawing narrower than a pixel still gets one.
-int Side(double v) { return std::max(1, int(std::trunc(std::min(v, double(Bitmap::MAX_SIDE) + 1)))); }
+// A side cut toward zero, a product that misses a whole number by rounding alone counting as
+// that number (3 x 34.7 stays 104); a drawing narrower than a pixel still gets one.
+int Side(double v) {
+  v += 1e-9 * std::max(1.0, std::abs(v));
+  return std::max(1, int(std::trunc(std::min(v, double(Bitmap::MAX_SIDE) + 1))));
+}
 }  // namespace
 
 SRef<Bitmap> SBitmapUtil::SpriteToBitmapData(platform::classic::Node* img, int b, platform::Point* p, bool transparent,
                                              uint32_t fillColor, double aScale, const platform::Point* distPoint,
                                              const platform::Rect* rectImage) {
   platform::Rect bounds = img ? BoundsOf(*img) : platform::Rect{};
-  // The classic layer has no scale of its own, so an object's size is its bounds' size.
-  const double sx = 1, sy = 1;
-  double width = bounds.width * sx, height = bounds.height * sy;
-  if (!img || width == 0 || height == 0 || !std::isfinite(aScale)) return Filled(1, 1, transparent, fillColor);
+  // The object's own scale; its parents' do not reach the bitmap.
+  const double sx = img ? img->scaleX() : 1, sy = img ? img->scaleY() : 1;
+  double width = std::abs(bounds.width * sx), height = std::abs(bounds.height * sy);
+  if (!img || !(width > 0) || !(height > 0) || !std::isfinite(width) || !std::isfinite(height) || !std::isfinite(aScale))
+    return Filled(1, 1, transparent, fillColor);
   if (distPoint) {
     bounds.x = distPoint->x;
     bounds.y = distPoint->y;

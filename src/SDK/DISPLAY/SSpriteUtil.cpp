@@ -12,12 +12,15 @@ using platform::classic::Node;
 
 platform::Rect SSpriteUtil::getBoundSprite(Node& d) {
   platform::Rect b = SBitmapUtil::BoundsOf(d);
-  double gx = 0, gy = 0;
-  for (const Node* n = &d; n; n = n->parent()) {
-    gx += n->x();
-    gy += n->y();
-  }
-  return {gx + b.x - d.x(), gy + b.y - d.y(), b.width, b.height};
+  // The bounds' corners taken to the stage through d and every parent (scale, then position).
+  double xs[2] = {b.x, b.right()}, ys[2] = {b.y, b.bottom()};
+  for (const Node* n = &d; n; n = n->parent())
+    for (int i = 0; i < 2; ++i) {
+      xs[i] = n->x() + xs[i] * n->scaleX();
+      ys[i] = n->y() + ys[i] * n->scaleY();
+    }
+  return {std::min(xs[0], xs[1]) - d.x(), std::min(ys[0], ys[1]) - d.y(), std::abs(b.width * d.scaleX()),
+          std::abs(b.height * d.scaleY())};
 }
 
 void SSpriteUtil::RemoveAllDisplay(Container* aParent, bool aRemoveParent) {

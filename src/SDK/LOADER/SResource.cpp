@@ -123,15 +123,10 @@ SRawAsset SResource::GetRawFromLibrary(const std::string& aID, const std::string
 platform::SRef<SDK::CORE::SBitmap> SResource::ApplyMask(const std::string& srcID, const std::string& maskID,
                                                          bool aNeedClear, bool invert, const std::string& aPath) {
   const std::string key = "$mask_" + srcID + "_" + maskID;
-  // A cached masked image (or its atlas region) answers without a miss being an error.
-  platform::SRef<SDK::CORE::SBitmap> found;
-  for (auto& lib : iListLibrary) {
-    if (!lib->HasResource(key, "")) continue;
-    SLoger::TRACE_PAUSE = true;
-    found = GetBitmap(key, aNeedClear);
-    SLoger::TRACE_PAUSE = false;
-    break;
-  }
+  // A masked image made before (or its atlas region) answers; a miss is logged as any lookup's.
+  SLoger::TRACE_PAUSE = true;
+  platform::SRef<SDK::CORE::SBitmap> found = GetBitmap(key, aNeedClear);
+  SLoger::TRACE_PAUSE = false;
   if (found) return found;
   auto src = GetBitmap(srcID, true, aPath);
   auto mask = GetBitmap(maskID, true, aPath);

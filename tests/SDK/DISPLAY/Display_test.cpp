@@ -127,6 +127,55 @@ TEST(SpriteToBitmapData, SizesCutTowardZeroAndTheOffsetPlacesTheDrawing) {
   EXPECT_EQ(Alpha(*framed, 5, 5), 0);
 }
 
+// The object's own scale sizes and places the drawing; a parent's does not.
+TEST(SpriteToBitmapData, TheObjectsOwnScaleCountsAndSizesCutAfterIt) {
+  auto parent = Create<platform::classic::Container>();
+  parent->scaleX(3);
+  auto box = Create<Box>(10, 20, 50, 30, 0xFF0000);
+  box->scaleX(2);
+  box->scaleY(0.5);
+  parent->addChild(box);
+  struct Case {
+    int b;
+    double scale;
+    int w, h;
+    double px, py;
+  } cases[] = {{0, 1, 100, 15, 20, 10}, {2, 1, 104, 19, 18, 8}, {2, 1.5, 156, 28, 27, 12}, {1, 3, 306, 51, 57, 27}};
+  for (const Case& c : cases) {
+    platform::Point p;
+    auto out = SBitmapUtil::SpriteToBitmapData(box.get(), c.b, &p, true, 0, c.scale);
+    EXPECT_EQ(out->width(), c.w) << c.b << " " << c.scale;
+    EXPECT_EQ(out->height(), c.h) << c.b << " " << c.scale;
+    EXPECT_DOUBLE_EQ(p.x, c.px) << c.b << " " << c.scale;
+    EXPECT_DOUBLE_EQ(p.y, c.py) << c.b << " " << c.scale;
+  }
+  auto out = SBitmapUtil::SpriteToBitmapData(box.get(), 0);
+  EXPECT_EQ(out->getPixel32(99, 14), 0xFFFF0000u) << "the drawing fills the scaled size";
+  // (18.5 + 4) x 2.8 is 63, but 62.99999999999999 in doubles: the cut gives 63, not 62.
+  auto odd = Create<Box>(0, 0, 18.5, 1, 0);
+  EXPECT_EQ(SBitmapUtil::SpriteToBitmapData(odd.get(), 2, nullptr, true, 0, 2.8)->width(), 63);
+}
+
+TEST(SpriteUtil, BoundsOnTheStageGoThroughEveryParentsScale) {
+  auto root = Create<platform::classic::Container>();
+  root->x(100);
+  root->y(50);
+  root->scaleX(3);
+  root->scaleY(3);
+  auto d = Create<Box>(-5, -5, 10, 10, 0);
+  d->x(10);
+  d->y(20);
+  d->scaleX(2);
+  d->scaleY(2);
+  root->addChild(d);
+  platform::Rect r = SSpriteUtil::getBoundSprite(*d);
+  // Stage left 100 + 3 x (10 - 2 x 5) = 100, top 50 + 3 x (20 - 10) = 80, less d's position.
+  EXPECT_DOUBLE_EQ(r.x, 90);
+  EXPECT_DOUBLE_EQ(r.y, 60);
+  EXPECT_DOUBLE_EQ(r.width, 20) << "the width of d in its parent, its own scale included";
+  EXPECT_DOUBLE_EQ(r.height, 20);
+}
+
 TEST(SpriteToBitmapData, NothingToDrawGivesOnePixelOfFill) {
   auto empty = Create<platform::classic::Container>();
   platform::Point p{7, 7};

@@ -125,8 +125,10 @@ TEST_F(ResourceTest, MaskedImagesAreMadeOnceAndOpaqueWhereTheMaskEnds) {
                                              {"i.png", Png(8, 4, 0xFF00FF00)},
                                              {"m.png", Png(4, 4, 0xFF808080)}}));
   res().AddBitmapLibrary(lib, "set", "l.zip", true);
+  const std::string miss = "SResource.GetTexture -> resouce [$mask_img_img_m] not found";
   auto a = res().ApplyMask("img", "img_m", true);
   ASSERT_TRUE(a);
+  EXPECT_TRUE(log.Has(SLoger::Channel::Error, miss)) << "the lookup before the first make misses, and says so";
   EXPECT_EQ(a->_id(), "$mask_img_img_m");
   auto bd = a->_texture()->bitmapData();
   EXPECT_EQ(bd->width(), 8);
@@ -134,6 +136,7 @@ TEST_F(ResourceTest, MaskedImagesAreMadeOnceAndOpaqueWhereTheMaskEnds) {
   EXPECT_EQ(bd->getPixel32(6, 1), 0xFF00FF00u);  // outside the mask: opaque source
   auto b = res().ApplyMask("img", "img_m", true);
   EXPECT_EQ(b->_texture(), a->_texture());
+  EXPECT_EQ(log.Count(miss), 1u) << "found the second time, so no second miss";
   EXPECT_EQ(res().ApplyMask("img", "missing", true), nullptr);
   EXPECT_TRUE(log.HasContaining(SLoger::Channel::Error, "bitmapData not found"));
 }
