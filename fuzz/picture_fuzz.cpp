@@ -4,17 +4,8 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include <SDL.h>
-
 #include "platform/Bitmap.h"
 #include "platform/PictureHeader.h"
-
-// SDL keeps one error message per thread, made on the first error: made here, it is not
-// taken for a leak of the first input that fails.
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  SDL_SetError("none");
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   platform::PictureHeader h = platform::ReadPictureHeader(data, size);
