@@ -67,7 +67,7 @@ class SilentSound : public platform::AudioSound {
 };
 class SilentDevice : public platform::AudioDevice {
  public:
-  SRef<platform::AudioSound> Decode(const std::vector<std::uint8_t>&, const std::string&) override {
+  SRef<platform::AudioSound> Decode(const std::vector<std::uint8_t>&, const std::string&, std::string* = nullptr) override {
     return std::make_shared<SilentSound>();
   }
 };
