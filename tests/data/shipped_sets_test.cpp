@@ -54,8 +54,10 @@ TEST_F(ShippedSets, EverySetLoadsAndEveryLayoutImageIsFound) {
     testing_support::LogRecorder rec;
     EXPECT_TRUE(LoadSet(id)) << id;
     for (auto& l : rec.lines)
-      // The first load of a layout asks the registry before fetching it, and says so.
+      // The first load of a layout, and the first cut of a masked image, ask the registry
+      // before making what they need, and say so.
       if (l.channel == SLoger::Channel::Error && l.text.find("GetXMLFile -> resouce [config/ui/") == std::string::npos &&
+          l.text.find("GetTexture -> resouce [$mask_") == std::string::npos &&
           l.text.find("config/levels/") == std::string::npos)
         ADD_FAILURE() << id << ": " << l.text;
     pugi::xml_node res = doc->document_element().find_child_by_attribute("res", "id", id.c_str());

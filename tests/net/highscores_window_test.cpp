@@ -140,7 +140,9 @@ TEST_F(HighScoresWindow, RepliesThatGiveNothingShowTheEmptyState) {
     const char* what;
     std::string day;
   };
-  const Case cases[] = {{"all empty", ""}, {"garbled", "\x01\xff;;<html>;x"}, {"no score", "Ann;lots;"}};
+  // A score that is no number still makes its row (it counts as 0); a reply without a single
+  // name and score pair gives nothing.
+  const Case cases[] = {{"all empty", ""}, {"garbled", "\x01\xff<html>x"}, {"markup", "<html><body>502</body></html>"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Tables(c.day, "", "", "");
