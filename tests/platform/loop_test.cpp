@@ -178,7 +178,8 @@ TEST(FakeLoop, WithNothingDueTheLoopWaitsForTheNextEventOrTimer) {
     int turns;  // in the next second, give or take the frame at its end
   } cases[] = {
       {"a change", [&] { fp.gpuRoot()->x(5); }, 1},
-      {"a touch", [&] { fp.TouchBegin(10, 10); }, 1},
+      // Began and ended, so that no touch outlives the test holding the stage.
+      {"a touch", [&] { fp.TouchBegin(10, 10); fp.TouchEnd(10, 10); }, 1},
       {"a frame listener", [&] { fp.AddFrameListener(listener); }, 50},
   };
   for (auto& c : cases) {
