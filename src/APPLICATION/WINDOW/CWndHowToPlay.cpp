@@ -158,7 +158,7 @@ void CWndHowToPlay::MakeBoards() {
     auto board = Create<GAME::CBoard>(std::move(setup));
     board->_x(i % 2 == 0 ? BOARD_LEFT_X : BOARD_RIGHT_X);
     board->_y(BOARD_Y);
-    board->_scrollRect(std::make_shared<platform::Rect>(0, 0, BOARD_WIDTH, BOARD_HEIGHT));
+    board->_scrollRect(std::make_shared<platform::Rect>(platform::Rect{0, 0, BOARD_WIDTH, BOARD_HEIGHT}));
     if (frame) board->addChild(frame->Clone());
     const bool firstPage = i / 2 == 0;
     if (auto arrow = OBJECT::CFaces::Image(firstPage ? "instr_arrow_1" : "instr_arrow_2", firstPage ? 128 : 46,
