@@ -1,7 +1,7 @@
 #pragma once
-// The prompt asking the player to rate the game: rate (store page, the prompt stays), remind
-// later, or no thanks (never again). Closing it opens the window class it was given. Its due
-// rule is read by the result window.
+// Asks the player to rate the game in the store. Rate opens the store page and keeps the
+// prompt open; Remind closes it; No thanks closes it for good. On closing it opens the window
+// class it was handed. The result window asks needPopup() whether it is due.
 #include <string>
 
 #include "SDK/BUTTONS/SButtonBitmap.h"
