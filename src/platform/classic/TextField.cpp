@@ -58,36 +58,13 @@ void TextField::setSelection(int begin, int end) {
 std::vector<uint32_t> TextField::Codes() const { return DecodeUtf8(iText); }
 void TextField::SetCodes(const std::vector<uint32_t>& codes) { iText = EncodeUtf8(codes); }
 
-bool TextField::Allowed(const std::string& restrict, uint32_t cp) {
-  if (restrict.empty()) return true;
-  std::vector<uint32_t> r = DecodeUtf8(restrict);
-  // A leading "^" starts with everything accepted; otherwise nothing is.
-  bool allowed = r.front() == '^', exclude = false;
-  for (size_t i = 0; i < r.size(); ++i) {
-    uint32_t lo = r[i];
-    if (lo == '^') {
-      exclude = !exclude;
-      continue;
-    }
-    if (lo == '\\' && i + 1 < r.size()) lo = r[++i];
-    uint32_t hi = lo;
-    if (i + 2 < r.size() && r[i + 1] == '-') {
-      i += 2;
-      hi = r[i];
-      if (hi == '\\' && i + 1 < r.size()) hi = r[++i];
-    }
-    if (cp >= lo && cp <= hi) allowed = !exclude;
-  }
-  return allowed;
-}
-
 void TextField::userInput(const std::string& utf8) {
   if (!editable) return;
   std::vector<uint32_t> codes = Codes();
   bool changed = false;
   for (uint32_t cp : DecodeUtf8(utf8)) {
     if (cp < 0x20 || cp == 0x7F) continue;  // line feeds and controls do not enter one line
-    if (!Allowed(iRestrict, cp)) continue;
+    if (!iAllowed.Accepts(cp)) continue;
     if (iMaxChars > 0 && int(codes.size()) >= iMaxChars) break;
     codes.insert(codes.begin() + iCaret, cp);
     ++iCaret;

@@ -8,6 +8,7 @@
 
 #include "platform/TextAlign.h"
 #include "platform/classic/Node.h"
+#include "platform/text/Restrict.h"
 
 namespace platform::classic {
 
@@ -51,9 +52,11 @@ class TextField : public Node {
   void width(double w);
   void height(double h);
   bool editable = true;
-  // Allowed characters: ranges "a-z", "^" to exclude what follows, "\\" to take the next one
-  // literally; empty allows all.
-  void restrict(const std::string& r) { iRestrict = r; }
+  // Allowed characters in the notation of text::Restrict; empty allows all.
+  void restrict(const std::string& r) {
+    iRestrict = r;
+    iAllowed = text::Restrict(r);
+  }
   const std::string& restrict() const { return iRestrict; }
   // Largest number of characters the user may reach; 0 for no limit.
   void maxChars(int n) { iMaxChars = n; }
@@ -77,8 +80,6 @@ class TextField : public Node {
   void userInput(const std::string& utf8);
   bool userKey(int keyCode);
 
-  static bool Allowed(const std::string& restrict, uint32_t cp);
-
   void draw(cairo_t* cr) override;
 
  private:
@@ -88,6 +89,7 @@ class TextField : public Node {
   TextFormat iFormat;
   double iWidth = 100, iHeight = 20;
   std::string iRestrict;
+  text::Restrict iAllowed;
   int iMaxChars = 0;
   int iCaret = 0;
 };

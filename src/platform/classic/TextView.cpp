@@ -7,6 +7,8 @@
 #include "platform/classic/CairoCanvas.h"
 #include "platform/classic/Focus.h"
 #include "platform/classic/TextField.h"
+#include "platform/text/Restrict.h"
+#include "platform/text/Utf8.h"
 
 namespace platform::classic {
 
@@ -22,20 +24,6 @@ void SelectFont(cairo_t* cr, const TextView::Format& f, bool embedded) {
   const char* face = embedded && !f.font.empty() ? f.font.c_str() : "Liberation Sans";
   cairo_select_font_face(cr, face, CAIRO_FONT_SLANT_NORMAL, f.bold ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
   cairo_set_font_size(cr, std::max(1.0, f.size));
-}
-
-bool Accepts(const std::string& restrict, unsigned char c) {
-  if (restrict.empty()) return true;
-  for (size_t i = 0; i < restrict.size(); ++i) {
-    unsigned char a = restrict[i];
-    if (i + 2 < restrict.size() && restrict[i + 1] == '-') {
-      if (c >= a && c <= static_cast<unsigned char>(restrict[i + 2])) return true;
-      i += 2;
-    } else if (c == a) {
-      return true;
-    }
-  }
-  return false;
 }
 
 bool Continuation(unsigned char c) { return (c & 0xC0) == 0x80; }
@@ -132,13 +120,26 @@ void TextView::type(const std::string& typed) {
   const int selected = std::abs(selectionEnd - selectionBegin);
   std::string keep;
   int length = int(iText.size()) - selected;
-  for (unsigned char c : typed) {
+  const text::Restrict allowed(restrict);
+  bool take = false;  // the bytes that continue a character go with it
+  size_t rest = 0;
+  for (size_t i = 0; i < typed.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(typed[i]);
     // A multiline view takes line breaks; other controls enter no text.
     if (c == '\r') continue;
     if (c < 0x20 && !(c == '\n' && multiline)) continue;
     if (c == 0x7F) continue;
     if (maxChars > 0 && length >= maxChars) break;
-    if (!Accepts(restrict, c) && !(c == '\n' && multiline)) continue;
+    if (Continuation(c) && rest > 0) {
+      --rest;
+    } else {
+      uint32_t cp;
+      size_t n = 1;
+      const bool whole = text::DecodeUtf8At(typed, i, cp, n);
+      take = (c == '\n' && multiline) || (whole && allowed.Accepts(cp));
+      rest = whole ? n - 1 : 0;
+    }
+    if (!take) continue;
     keep += char(c);
     ++length;
   }

@@ -54,7 +54,7 @@ class TextView : public Node {
   // Background and border, drawn under the text when set.
   bool background = false, border = false;
   uint32_t backgroundColor = 0xFFFFFF, borderColor = 0;
-  // Characters an input field accepts, as ranges ("a-z0-9"); empty accepts all.
+  // Characters an input field accepts, in the notation of text::Restrict; empty accepts all.
   std::string restrict;
   int maxChars = 0;  // 0: no limit
   // Byte offsets into the text: the selection runs between them and the caret stands at

@@ -6,19 +6,28 @@
 
 namespace platform::text {
 
+// The code point whose sequence starts at `at`; false when no whole one starts there.
+inline bool DecodeUtf8At(const std::string& s, size_t at, uint32_t& cp, size_t& length) {
+  unsigned char c = static_cast<unsigned char>(s[at]);
+  int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+  if (n == 0 || at + size_t(n) > s.size()) return false;
+  cp = n == 1 ? c : c & (0x7F >> n);
+  for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[at + size_t(k)]) & 0x3F);
+  length = size_t(n);
+  return true;
+}
+
 inline std::vector<uint32_t> DecodeUtf8(const std::string& s) {
   std::vector<uint32_t> out;
   for (size_t i = 0; i < s.size();) {
-    unsigned char c = static_cast<unsigned char>(s[i]);
-    int n = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (n == 0 || i + size_t(n) > s.size()) {
+    uint32_t cp;
+    size_t n;
+    if (!DecodeUtf8At(s, i, cp, n)) {
       ++i;
       continue;
     }
-    uint32_t cp = n == 1 ? c : c & (0x7F >> n);
-    for (int k = 1; k < n; ++k) cp = cp << 6 | (static_cast<unsigned char>(s[i + size_t(k)]) & 0x3F);
     out.push_back(cp);
-    i += size_t(n);
+    i += n;
   }
   return out;
 }

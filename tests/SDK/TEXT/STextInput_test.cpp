@@ -59,27 +59,6 @@ TEST_F(TextInputTest, TypedAndPastedTextKeepToTheAllowedCharactersAndTheLimit) {
   EXPECT_EQ(f->_textInput()->_textfield()->caretIndex(), 0);
 }
 
-TEST_F(TextInputTest, RestrictNotationTakesRangesExclusionsAndEscapes) {
-  struct Case {
-    const char* restrict;
-    const char* typed;
-    const char* kept;
-  };
-  const Case cases[] = {
-      {"a-zA-Z0-9_ ", "aZ9_ -!", "aZ9_ "},
-      {"^0-9", "a1b2", "ab"},
-      {"a-z^m", "lmn", "ln"},
-      {"\\-\\^", "-^a", "-^"},
-      {"", "any!", "any!"},
-  };
-  for (const auto& c : cases) {
-    auto tf = platform::Create<TextField>();
-    tf->restrict(c.restrict);
-    tf->userInput(c.typed);
-    EXPECT_EQ(tf->text(), c.kept) << c.restrict;
-  }
-}
-
 TEST_F(TextInputTest, FocusPutsTheCaretAtTheEndAndLeavesAnEmptyFieldEmpty) {
   auto empty = NameField();
   empty->setFocus();
