@@ -1,10 +1,6 @@
 // The pause menu, the result window and the tutorial drawn from the shipped data at 800 x 600
-// and 1280 x 720. With TOLVARAN_SCREENS_DIR set, each frame is saved there as
-// <screen>-<W>x<H>.png (docs/screens/ holds the committed ones).
-#include <SDL.h>
+// and 1280 x 720, saved as the screen camera says.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "APPLICATION/DATA/CLevel.h"
 #include "APPLICATION/DATA/QResultParam.h"
@@ -17,12 +13,13 @@
 #include "CGlobal.h"
 #include "CProfile.h"
 #include "SDK/MATH/SMath.h"
+#include "ScreenCamera.h"
 #include "ShippedWindows.h"
-#include "platform/sdl/Renderer.h"
-#include "platform/sdl/Screenshot.h"
 
 using namespace APPLICATION::WINDOW;
 using SDK::CORE::SApplication;
+using screens_test::B;
+using screens_test::R;
 
 namespace {
 
@@ -30,13 +27,8 @@ class GameWindowScreens : public testing_support::ShippedWindows,
                           public ::testing::WithParamInterface<std::pair<int, int>> {
  protected:
   void SetUp() override {
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    video = true;
     auto [w, h] = GetParam();
-    window = SDL_CreateWindow("screens", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << SDL_GetError();
-    sdl = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl) GTEST_SKIP() << SDL_GetError();
+    if (auto why = camera.Open(w, h); !why.empty()) GTEST_SKIP() << why;
     SDK::MATH::SMath::SeedRandomForTests(11);
     CWndGame::ResetForTests();
     StartShipped(w, h);
@@ -51,30 +43,13 @@ class GameWindowScreens : public testing_support::ShippedWindows,
       app->CloseAllWindows();
       fp->Frames(2);
     }
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
-  // Draws the stage; saves it when asked to.
-  platform::SRef<platform::Bitmap> Shot(const std::string& aScreen) {
-    platform::sdl::Renderer r(sdl);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    r.render(*fp->gpuStage());
-    auto frame = platform::sdl::ReadScreenPixels(sdl);
-    if (const char* dir = std::getenv("TOLVARAN_SCREENS_DIR"); dir && frame)
-      platform::sdl::SaveBitmapPng(*frame, std::string(dir) + "/" + aScreen + "-" + std::to_string(GetParam().first) +
-                                               "x" + std::to_string(GetParam().second) + ".png");
-    return frame;
-  }
+  platform::SRef<platform::Bitmap> Shot(const std::string& aScreen) { return camera.Shot(*fp->gpuStage(), aScreen); }
   // The colour at a design point.
   static uint32_t At(const platform::Bitmap& f, double x, double y) {
     return f.getPixel32(int((SApplication::X + x) * SApplication::SCALE), int((SApplication::Y + y) * SApplication::SCALE)) &
            0xFFFFFF;
   }
-  static int R(uint32_t c) { return int(c >> 16 & 255); }
-  static int G(uint32_t c) { return int(c >> 8 & 255); }
-  static int B(uint32_t c) { return int(c & 255); }
   platform::SRef<CWndGame> OpenGame() {
     CGlobal::iCurLevel = 0;
     CGlobal::iDifficult = 0;
@@ -83,9 +58,7 @@ class GameWindowScreens : public testing_support::ShippedWindows,
     return game;
   }
 
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
+  screens_test::ScreenCamera camera;
 };
 
 TEST_P(GameWindowScreens, PauseMenuOverTheGame) {

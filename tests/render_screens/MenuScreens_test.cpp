@@ -1,22 +1,20 @@
 // The menu screens drawn from the shipped data at 800 x 600 and 1280 x 720: the main menu,
 // the options over it, the rate prompt, the level selection on its first and last page and
-// the difficulty choice over it. With TOLVARAN_SCREENS_DIR set, each frame is saved there
-// as <screen>-<W>x<H>.png (docs/screens/ holds the committed ones).
-#include <SDL.h>
+// the difficulty choice over it, saved as the screen camera says.
 #include <gtest/gtest.h>
-
-#include <cstdlib>
 
 #include "APPLICATION/WINDOW/CWndGame.h"
 #include "APPLICATION/WINDOW/CWndLevels.h"
 #include "APPLICATION/WINDOW/CWndMenu.h"
 #include "MenuFixture.h"
-#include "platform/sdl/Renderer.h"
-#include "platform/sdl/Screenshot.h"
+#include "ScreenCamera.h"
 
 using APPLICATION::WINDOW::CWndLevels;
 using APPLICATION::WINDOW::CWndMenu;
 using SDK::CORE::SApplication;
+using screens_test::B;
+using screens_test::G;
+using screens_test::R;
 
 namespace {
 
@@ -24,47 +22,23 @@ class MenuScreens : public menu_test::MenuTest, public ::testing::WithParamInter
  protected:
   void SetUp() override {
     MenuTest::SetUp();
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) GTEST_SKIP() << SDL_GetError();
-    video = true;
     auto [w, h] = GetParam();
-    window = SDL_CreateWindow("screens", 0, 0, w, h, SDL_WINDOW_HIDDEN);
-    if (!window) GTEST_SKIP() << SDL_GetError();
-    sdl = SDL_CreateRenderer(window, -1, 0);
-    if (!sdl) GTEST_SKIP() << SDL_GetError();
+    if (auto why = camera.Open(w, h); !why.empty()) GTEST_SKIP() << why;
     Start(w, h);
   }
-  void TearDown() override {
-    MenuTest::TearDown();
-    if (sdl) SDL_DestroyRenderer(sdl);
-    if (window) SDL_DestroyWindow(window);
-    if (video) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  }
-  // Draws the stage; saves it when asked to.
+  // The screen after its opening has settled.
   platform::SRef<platform::Bitmap> Shot(const std::string& aScreen) {
     fp->Frames(30);
-    platform::sdl::Renderer r(sdl);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    r.render(*fp->gpuStage());
-    auto frame = platform::sdl::ReadScreenPixels(sdl);
-    if (const char* dir = std::getenv("TOLVARAN_SCREENS_DIR"); dir && frame)
-      platform::sdl::SaveBitmapPng(*frame, std::string(dir) + "/" + aScreen + "-" + std::to_string(GetParam().first) +
-                                               "x" + std::to_string(GetParam().second) + ".png");
-    return frame;
+    return camera.Shot(*fp->gpuStage(), aScreen);
   }
   // The colour at a design point.
   static uint32_t At(const platform::Bitmap& f, double x, double y) {
     auto p = Pixel(x, y);
     return f.getPixel32(int(p.x), int(p.y)) & 0xFFFFFF;
   }
-  static int R(uint32_t c) { return int(c >> 16 & 255); }
-  static int G(uint32_t c) { return int(c >> 8 & 255); }
-  static int B(uint32_t c) { return int(c & 255); }
   static int Luma(uint32_t c) { return (R(c) * 3 + G(c) * 6 + B(c)) / 10; }
 
-  bool video = false;
-  SDL_Window* window = nullptr;
-  SDL_Renderer* sdl = nullptr;
+  screens_test::ScreenCamera camera;
 };
 
 TEST_P(MenuScreens, EveryMenuScreenDrawsItsPanelsAndButtons) {
