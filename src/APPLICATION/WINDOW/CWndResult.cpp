@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <tuple>
 
 #include "APPLICATION/DATA/QResultParam.h"
 #include "APPLICATION/OBJECT/CFaces.h"
@@ -35,6 +36,12 @@ constexpr double STAR_FLIGHT = 0.5;  // s
 constexpr double STAR_FADE = 0.25;   // s
 constexpr double STAR_START_SCALE = 10;
 constexpr double STAR_SCATTER = 100;  // design units on each axis
+// The label column's box runs under the value column: a label shrinks to the room before the
+// values, and a value to its own box, so that neither runs into the other.
+constexpr double LABEL_X = 137, LABEL_WIDTH = 340;
+constexpr double VALUE_X = 462, VALUE_WIDTH = 212;
+constexpr double COLUMN_GAP = 8;
+constexpr double LABEL_ROOM = VALUE_X - COLUMN_GAP - LABEL_X;
 }  // namespace
 
 CWndResult::CWndResult(const platform::SParams& aP)
@@ -66,15 +73,26 @@ void CWndResult::Init() {
   for (auto& b : {btnNextLevel, btnHighScores})
     if (b) iLayerButton->addChild(b);
 
-  AddText(50, STextField::ALIGN_LEFT, 340, 137, 230)->_text(SDK::TEXT::SStrings::getString("strGainedScore"));
-  AddText(50, STextField::ALIGN_LEFT, 340, 137, 293)->_text(SDK::TEXT::SStrings::getString("strLevelTime"));
-  AddText(63, STextField::ALIGN_LEFT, 340, 137, 367)->_text(SDK::TEXT::SStrings::getString("strYourRating"));
-  iCountGained = AddText(50, STextField::ALIGN_RIGHT, 212, 462, 230);
-  iCountTime = AddText(50, STextField::ALIGN_RIGHT, 212, 462, 293);
-  iCountRaiting = AddText(63, STextField::ALIGN_RIGHT, 212, 462, 367);
+  iLabels.clear();
+  for (auto [id, size, y] : {std::tuple{"strGainedScore", 50, 230.0}, std::tuple{"strLevelTime", 50, 293.0},
+                             std::tuple{"strYourRating", 63, 367.0}}) {
+    iLabels.push_back(AddText(size, STextField::ALIGN_LEFT, LABEL_WIDTH, LABEL_X, y));
+    iLabels.back()->_text(SDK::TEXT::SStrings::getString(id));
+    FitWidth(*iLabels.back(), LABEL_ROOM);
+  }
+  iCountGained = AddText(50, STextField::ALIGN_RIGHT, VALUE_WIDTH, VALUE_X, 230);
+  iCountTime = AddText(50, STextField::ALIGN_RIGHT, VALUE_WIDTH, VALUE_X, 293);
+  iCountRaiting = AddText(63, STextField::ALIGN_RIGHT, VALUE_WIDTH, VALUE_X, 367);
 
   refreshCounter();
   ShowStar();
+}
+
+void CWndResult::FitWidth(STextField& aField, double aRoom) {
+  const double height = aField._textHeight();
+  for (int size = aField._fontSize(); aField._textWidth() > aRoom && size > 5;) aField._fontSize(--size);
+  // The smaller text keeps its baseline on the row, about a third of the lost height down.
+  aField._y(aField._y() + (height - aField._textHeight()) * 0.35);
 }
 
 SRef<STextField> CWndResult::AddText(int aSize, int aAlign, double aWidth, double aX, double aY) {
@@ -93,6 +111,7 @@ void CWndResult::refreshCounter() {
   int rating = 0;
   if (CGlobal::iGameProfile && CGlobal::iGameProfile->curProfile()) rating = CGlobal::iGameProfile->curProfile()->score();
   iCountRaiting->_text(std::to_string(rating));
+  for (auto* value : {&iCountGained, &iCountTime, &iCountRaiting}) FitWidth(**value, VALUE_WIDTH);
 }
 
 void CWndResult::ShowStar() {

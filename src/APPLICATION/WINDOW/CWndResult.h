@@ -35,6 +35,8 @@ class CWndResult : public SDK::CORE::SWindow {
   const platform::SRef<SDK::TEXT::STextField>& countGained() const { return iCountGained; }
   const platform::SRef<SDK::TEXT::STextField>& countTime() const { return iCountTime; }
   const platform::SRef<SDK::TEXT::STextField>& countRating() const { return iCountRaiting; }
+  // The three labels: gained score, level time, your rating.
+  const std::vector<platform::SRef<SDK::TEXT::STextField>>& labels() const { return iLabels; }
   // The holders of the earned stars, in landing order.
   const std::vector<platform::SRef<SDK::CORE::SSprite>>& stars() const { return iListStar; }
 
@@ -43,6 +45,8 @@ class CWndResult : public SDK::CORE::SWindow {
 
  private:
   platform::SRef<SDK::TEXT::STextField> AddText(int aSize, int aAlign, double aWidth, double aX, double aY);
+  // Lowers the text's size until it is at most aRoom design units wide.
+  static void FitWidth(SDK::TEXT::STextField& aField, double aRoom);
   void refreshCounter();
   void ShowStar();
   void OnStarLanded();
@@ -53,6 +57,7 @@ class CWndResult : public SDK::CORE::SWindow {
   bool flag_leaving = false;  // Next was pressed: nothing more is heard from this window
   platform::SRef<SDK::CORE::SSprite> iLayerBackground, iLayerText, iLayerButton, iLayerEffect;
   platform::SRef<SDK::TEXT::STextField> iCountGained, iCountTime, iCountRaiting;
+  std::vector<platform::SRef<SDK::TEXT::STextField>> iLabels;
   platform::SRef<SDK::BUTTONS::SButtonBitmap> btnNextLevel, btnHighScores;
   std::vector<platform::SRef<SDK::CORE::SSprite>> iListStar;
 };

@@ -96,6 +96,27 @@ TEST_F(ResultWindow, TheRatingIsTheProfilesTotalWithThisLevelSaved) {
   EXPECT_EQ(w->countRating()->_text(), "260000");
 }
 
+TEST_F(ResultWindow, EveryLabelEndsBeforeItsValueBegins) {
+  // The largest rating there is: every level at its best on hard.
+  auto profile = std::dynamic_pointer_cast<CProfile>(store->curProfile());
+  for (int level = 0; level < 60; ++level) profile->SaveResult(level, 2, 250000);
+  auto w = OpenResult({true, 250000, 359999, 2});
+  ASSERT_EQ(w->labels().size(), 3u);
+  const std::vector<std::string> texts = {"Gained Score", "Level Time", "Your Rating"};
+  const SRef<SDK::TEXT::STextField> values[] = {w->countGained(), w->countTime(), w->countRating()};
+  EXPECT_EQ(values[2]->_text(), "15000000");
+  for (int i = 0; i < 3; ++i) {
+    const auto& label = w->labels()[std::size_t(i)];
+    SCOPED_TRACE(texts[std::size_t(i)]);
+    EXPECT_EQ(label->_text(), texts[std::size_t(i)]);
+    const double labelEnd = label->_x() + label->_textWidth();
+    const double valueStart = values[i]->_x() + 212 - values[i]->_textWidth();
+    EXPECT_GT(label->_textWidth(), 150);  // shrunk to fit, not to nothing
+    EXPECT_LT(labelEnd, valueStart);
+    EXPECT_LE(values[i]->_textWidth(), 212);
+  }
+}
+
 TEST_F(ResultWindow, EachStarLandsInItsSlotWithOneSoundAtItsTime) {
   // The music comes back with the window.
   auto w = OpenResult({true, 250000, 30, 2});
