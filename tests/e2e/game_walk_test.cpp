@@ -1,6 +1,7 @@
 // A level played from the main menu to the result window and on: level 1 on easy won by the
 // taps of its recorded solution, each a few steps late as a player's would be; the pause menu
-// on the way; then level 2 lost to a crash and replayed.
+// and its Continue on the way; then level 2 lost to a crash and replayed. And the pause menu's
+// Replay chosen while "Level Complete" shows: the level just won comes again.
 #include <gtest/gtest.h>
 
 #include <pugixml.hpp>
@@ -11,6 +12,7 @@
 #include "APPLICATION/WINDOW/CWndGame.h"
 #include "APPLICATION/WINDOW/CWndLevels.h"
 #include "APPLICATION/WINDOW/CWndMenu.h"
+#include "APPLICATION/WINDOW/CWndMenuGame.h"
 #include "APPLICATION/WINDOW/CWndRateApp.h"
 #include "APPLICATION/WINDOW/CWndResult.h"
 #include "CGlobal.h"
@@ -21,6 +23,7 @@
 #include "SDK/CORE/SWindow.h"
 
 using APPLICATION::WINDOW::CWndGame;
+using APPLICATION::WINDOW::CWndMenuGame;
 using APPLICATION::WINDOW::CWndResult;
 using testing_support::GameHarness;
 
@@ -35,10 +38,11 @@ std::string EasyRecord(int aLevel) {
   return {};
 }
 
-// A tap in the middle of a button or tile.
+// A tap in the middle of a button or tile, where it is on the screen now.
 template <class T>
 void TapOn(GameHarness& g, const T& aItem) {
-  g.Tap(aItem._globalX() + aItem._width() / 2, aItem._globalY() + aItem._height() / 2);
+  using SDK::CORE::SApplication;
+  g.Tap(aItem._globalX() - SApplication::X + aItem._width() / 2, aItem._globalY() - SApplication::Y + aItem._height() / 2);
 }
 
 CWndGame* PlayingGame() {
@@ -55,34 +59,48 @@ void PlayTaps(GameHarness& g, CWndGame& game, const std::string& aRec, int aShif
   }
 }
 
-TEST(GameWalk, Level1OnEasyWonThenLevel2LostAndReplayed) {
-  GameHarness g(800, 600);
+// From the main menu to level 1 on easy: Play, the first tile, Easy. The game once it plays.
+CWndGame* StartLevel1OnEasy(GameHarness& g) {
   g.Start();
-  ASSERT_TRUE(g.RunUntil([&] { return g.TopIs("CWndMenu") && g.Idle(); }));
-
-  // Play, the first tile, Easy.
+  if (!g.RunUntil([&] { return g.TopIs("CWndMenu") && g.Idle(); })) return nullptr;
   TapOn(g, *static_cast<APPLICATION::WINDOW::CWndMenu*>(g.Find("CWndMenu"))->btnPlay);
-  ASSERT_TRUE(g.RunUntil([&] { return g.TopIs("CWndLevels") && g.Idle(); }));
+  if (!g.RunUntil([&] { return g.TopIs("CWndLevels") && g.Idle(); })) return nullptr;
   g.RunFor(1000);
   TapOn(g, *static_cast<APPLICATION::WINDOW::CWndLevels*>(g.Find("CWndLevels"))->tiles()[0]);
-  ASSERT_TRUE(g.RunUntil([&] { return g.TopIs("CWndDifficulty") && g.Idle(); }));
+  if (!g.RunUntil([&] { return g.TopIs("CWndDifficulty") && g.Idle(); })) return nullptr;
   TapOn(g, *static_cast<APPLICATION::WINDOW::CWndDifficulty*>(g.Find("CWndDifficulty"))->btnEasy);
-  ASSERT_TRUE(g.RunUntil([&] { return PlayingGame() != nullptr; }));
-  CWndGame* game = PlayingGame();
+  if (!g.RunUntil([&] { return PlayingGame() != nullptr; })) return nullptr;
+  return PlayingGame();
+}
+
+// Escape, then the pause menu once it is up.
+CWndMenuGame* OpenPauseMenu(GameHarness& g) {
+  g.Key(27);
+  if (!g.RunUntil([&] { return g.TopIs("CWndMenuGame") && g.Idle(); })) return nullptr;
+  return static_cast<CWndMenuGame*>(g.Find("CWndMenuGame"));
+}
+
+TEST(GameWalk, Level1OnEasyWonThenLevel2LostAndReplayed) {
+  GameHarness g(800, 600);
+  CWndGame* game = StartLevel1OnEasy(g);
+  ASSERT_TRUE(game);
   EXPECT_EQ(g.Stack(), std::vector<std::string>{"CWndGame"});
   ASSERT_TRUE(game->banner());
   EXPECT_EQ(game->banner()->texts()[0]->_text(), "Level #1");
   EXPECT_EQ(game->counter()->_text(), "Train: 0/" + std::to_string(game->board()->GetTotalTrain()));
 
-  // Escape pauses under the pause menu; it closes again and play resumes.
-  g.Key(27);
-  ASSERT_TRUE(g.RunUntil([&] { return g.TopIs("CWndMenuGame") && g.Idle(); }));
+  // Escape pauses under the pause menu; a tap on Continue closes it and play resumes.
+  CWndMenuGame* menu = OpenPauseMenu(g);
+  ASSERT_TRUE(menu);
   EXPECT_TRUE(game->paused());
   const int steps = game->board()->record().step();
   g.RunFor(500);
   EXPECT_EQ(game->board()->record().step(), steps);
-  g.Find("CWndMenuGame")->Close();
+  TapOn(g, *menu->continueButton());
+  g.Frame();
+  EXPECT_EQ(g.Stack(), std::vector<std::string>{"CWndGame"});
   EXPECT_FALSE(game->paused());
+  EXPECT_TRUE(game->_active());
   g.RunFor(100);
   EXPECT_GT(game->board()->record().step(), steps);
 
@@ -121,6 +139,36 @@ TEST(GameWalk, Level1OnEasyWonThenLevel2LostAndReplayed) {
   TapOn(g, *result->nextLevelButton());
   ASSERT_TRUE(g.RunUntil([&] { return PlayingGame() && g.Idle(); }));
   EXPECT_EQ(PlayingGame()->playedLevel(), 1);
+}
+
+TEST(GameWalk, ReplayFromThePauseMenuDuringLevelCompleteReplaysTheLevelWon) {
+  GameHarness g(800, 600);
+  CWndGame* game = StartLevel1OnEasy(g);
+  ASSERT_TRUE(game);
+  const std::string rec = EasyRecord(0);
+  ASSERT_FALSE(rec.empty());
+  PlayTaps(g, *game, rec, 2);
+  ASSERT_EQ(game->state(), CWndGame::STATE_LEVEL_COMPLETE) << game->board()->record().text();
+  // The win has moved the game on to level 2 already.
+  EXPECT_EQ(CGlobal::iCurLevel, 1);
+
+  // The banner still shows when Escape opens the pause menu; it waits there.
+  CWndMenuGame* menu = OpenPauseMenu(g);
+  ASSERT_TRUE(menu);
+  EXPECT_EQ(game->state(), CWndGame::STATE_LEVEL_COMPLETE);
+  g.RunFor(3000);
+  EXPECT_EQ(g.Stack(), (std::vector<std::string>{"CWndGame", "CWndMenuGame"}));
+
+  TapOn(g, *menu->replayButton());
+  ASSERT_TRUE(g.RunUntil([&] { return PlayingGame() && g.Idle(); }));
+  CWndGame* again = PlayingGame();
+  EXPECT_EQ(g.Stack(), std::vector<std::string>{"CWndGame"});
+  EXPECT_EQ(again->playedLevel(), 0);
+  EXPECT_EQ(again->playedDifficulty(), 0);
+  ASSERT_TRUE(again->banner());
+  EXPECT_EQ(again->banner()->texts()[0]->_text(), "Level #1");
+  // The win stays saved.
+  EXPECT_EQ(static_cast<CProfile&>(*CGlobal::iGameProfile->curProfile()).GetStar(0), 1);
 }
 
 }  // namespace
