@@ -27,7 +27,7 @@ void BM_Mix(benchmark::State& state) {
   for (int v = 0; v < voices; ++v) {
     auto pcm = std::make_shared<Pcm>();
     pcm->samples.resize(size_t(kRate) * 2 * 2);  // two seconds
-    for (auto& s : pcm->samples) s = noise(rng);
+    for (auto& s : pcm->samples) s = Pcm::Quantize(noise(rng));
     handles.push_back(mixer->Start(pcm, v * 997, 1000000, 0.5f));
   }
   std::vector<float> out(size_t(kBuffer) * 2);

@@ -1,5 +1,5 @@
 // Sound decoding on arbitrary bytes: never crashes, never decodes past the length cap, and
-// every sample it gives is a number within full scale.
+// every sound it gives is whole frames of one or two channels.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     return 0;
   }
   if (pcm->frames() < 1 || double(pcm->frames()) > MAX_SOUND_SECONDS * kRate + 1) std::abort();
-  for (float s : pcm->samples)
-    if (!(s >= -1.f && s <= 1.f)) std::abort();
+  if ((pcm->channels != 1 && pcm->channels != 2) || pcm->samples.size() % size_t(pcm->channels)) std::abort();
   return 0;
 }

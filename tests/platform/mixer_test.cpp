@@ -20,7 +20,7 @@ std::atomic<int> gAllocations{0};
 
 std::shared_ptr<const Pcm> Constant(std::int64_t frames, float value = 0.5f) {
   auto p = std::make_shared<Pcm>();
-  p->samples.assign(size_t(frames) * 2, value);
+  p->samples.assign(size_t(frames) * 2, Pcm::Quantize(value));
   return p;
 }
 
@@ -134,7 +134,8 @@ TEST(Mixer, GainChangesGlideWithoutSteps) {
   auto& c = out.Mix(m, 512);
   EXPECT_GT(c[0], 0.f);
   EXPECT_LT(c[0], 0.01f);
-  EXPECT_FLOAT_EQ(c[1022], 0.3f);
+  const float full = float(Pcm::Quantize(1.f)) / 32768.f;  // the loudest 16-bit sample
+  EXPECT_FLOAT_EQ(c[1022], 0.3f * full);
   // Pause glides out and holds its place; resume goes on from there.
   m.Pause(h, true);
   out.Mix(m, 512);
@@ -155,7 +156,7 @@ TEST(Mixer, GainChangesGlideWithoutSteps) {
   m.Start(Constant(44100, 1.f), 1000, 1, 1.f);
   auto& e = out.Mix(m, 512);
   EXPECT_LE(e[0], step * 1.01f);
-  EXPECT_FLOAT_EQ(e[1022], 1.f);
+  EXPECT_FLOAT_EQ(e[1022], full);
 }
 
 TEST(Mixer, VoicesSumAndClip) {
@@ -166,6 +167,26 @@ TEST(Mixer, VoicesSumAndClip) {
   EXPECT_FLOAT_EQ(out.Mix(m, 10)[4], 0.375f);
   for (int i = 0; i < 8; ++i) m.Start(Constant(100, 0.5f), 0, 1, 1.f);
   EXPECT_EQ(out.Mix(m, 10)[4], 1.f);
+}
+
+// A mono sound plays its one channel on both sides, at a steady gain and while gliding.
+TEST(Mixer, MonoSoundsPlayOnBothSides) {
+  Mixer m(1000);
+  Out out;
+  auto mono = std::make_shared<Pcm>();
+  mono->channels = 1;
+  for (int i = 0; i < 100; ++i) mono->samples.push_back(Pcm::Quantize(i % 2 ? 0.5f : -0.25f));
+  ASSERT_EQ(mono->frames(), 100);
+  auto h = m.Start(mono, 0, 1, 1.f);
+  auto& a = out.Mix(m, 10);
+  for (int i = 0; i < 10; ++i) {
+    EXPECT_FLOAT_EQ(a[size_t(2 * i)], i % 2 ? 0.5f : -0.25f) << i;
+    EXPECT_EQ(a[size_t(2 * i)], a[size_t(2 * i + 1)]) << i;
+  }
+  m.SetVolume(h, 0.f);
+  auto& b = out.Mix(m, 10);
+  for (int i = 0; i < 10; ++i) EXPECT_EQ(b[size_t(2 * i)], b[size_t(2 * i + 1)]) << i;
+  EXPECT_EQ(m.Position(h), 20);
 }
 
 TEST(Mixer, AllVoicesBusyGivesNoChannelAndMixingAllocatesNothing) {

@@ -75,8 +75,9 @@ TEST(SoundDecoder, ShippedFormatsDecodeToStereoAtTheMixerRate) {
     auto pcm = DecodeSound(file.data(), file.size(), 44100, &error);
     ASSERT_TRUE(pcm) << c.what << ": " << error;
     ASSERT_EQ(pcm->frames(), 100) << c.what;
-    EXPECT_NEAR(pcm->samples[20], c.left, 1e-4) << c.what;
-    EXPECT_NEAR(pcm->samples[21], c.right, 1e-4) << c.what;
+    EXPECT_EQ(pcm->channels, c.channels) << c.what;
+    EXPECT_NEAR(pcm->at(10, 0), c.left, 1e-4) << c.what;
+    EXPECT_NEAR(pcm->at(10, 1), c.right, 1e-4) << c.what;
   }
 }
 

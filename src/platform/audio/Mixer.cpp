@@ -145,7 +145,9 @@ bool Mixer::EndOfPlay(Voice& v, int slot, std::int64_t total) {
 
 void Mixer::MixVoice(Voice& v, int slot, float* out, int frames) {
   const std::int64_t total = v.pcm->frames();
-  const float* src = v.pcm->samples.data();
+  const std::int16_t* src = v.pcm->samples.data();
+  const int ch = v.pcm->channels;
+  constexpr float kScale = 1.f / 32768.f;
   int n = 0;
   while (n < frames && v.pcm) {
     float goal = (v.paused || v.stopping) ? 0.f : v.target;
@@ -159,19 +161,30 @@ void Mixer::MixVoice(Voice& v, int slot, float* out, int frames) {
       continue;
     }
     int chunk = int(std::min<std::int64_t>(frames - n, total - v.pos));
-    const float* s = src + v.pos * 2;
+    const std::int16_t* s = src + v.pos * ch;
     float* o = out + size_t(n) * 2;
     if (v.gain == goal) {
-      const float g = v.gain;
-      if (g != 0.f)
-        for (int i = 0; i < chunk * 2; ++i) o[i] += s[i] * g;
+      const float g = v.gain * kScale;
+      if (g != 0.f) {
+        if (ch == 2) {
+          for (int i = 0; i < chunk * 2; ++i) o[i] += float(s[i]) * g;
+        } else {
+          for (int i = 0; i < chunk; ++i) {
+            const float x = float(s[i]) * g;
+            o[2 * i] += x;
+            o[2 * i + 1] += x;
+          }
+        }
+      }
     } else {
       // Glide toward the goal, then carry on at a constant gain.
+      const int right = ch == 2 ? 1 : 0;
       int i = 0;
       for (; i < chunk && v.gain != goal; ++i) {
         v.gain = v.gain < goal ? std::min(goal, v.gain + iRampStep) : std::max(goal, v.gain - iRampStep);
-        o[2 * i] += s[2 * i] * v.gain;
-        o[2 * i + 1] += s[2 * i + 1] * v.gain;
+        const float g = v.gain * kScale;
+        o[2 * i] += float(s[ch * i]) * g;
+        o[2 * i + 1] += float(s[ch * i + right]) * g;
       }
       chunk = i;
     }

@@ -2,7 +2,8 @@
 // A voice mixer for the audio thread. The main thread starts, stops and changes voices
 // through a command queue; the audio thread mixes and hands back one release notice per
 // voice (completed or stopped) through an event queue. Neither side locks, and mixing
-// allocates nothing. Samples are interleaved stereo floats at the mixer's rate.
+// allocates nothing. Sounds are 16-bit samples at the mixer's rate, mono or stereo; the mix is
+// interleaved stereo floats.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -13,9 +14,24 @@
 
 namespace platform::audio {
 
+// A sound's samples. Sixteen bits and the source's own channel count keep a loaded sound at a
+// quarter (mono) or half (stereo) of what float stereo would take.
 struct Pcm {
-  std::vector<float> samples;  // interleaved left, right
-  std::int64_t frames() const { return std::int64_t(samples.size() / 2); }
+  std::vector<std::int16_t> samples;  // `channels` per frame, interleaved
+  int channels = 2;                    // 1 (played on both sides) or 2
+
+  std::int64_t frames() const { return std::int64_t(samples.size() / size_t(channels)); }
+  // Channel 0 is the left, 1 the right; a mono sound gives its one channel for both.
+  float at(std::int64_t frame, int channel) const {
+    return float(samples[size_t(frame) * size_t(channels) + size_t(channels > 1 ? channel : 0)]) * (1.f / 32768.f);
+  }
+  // -1..1 to a sample; what is not a number is silence.
+  static std::int16_t Quantize(float v) {
+    if (!(v == v)) return 0;
+    v = v < -1.f ? -1.f : v > 1.f ? 1.f : v;
+    float s = v * 32767.f;
+    return std::int16_t(s < 0 ? s - 0.5f : s + 0.5f);
+  }
 };
 
 // A fixed-size queue for one producer thread and one consumer thread.

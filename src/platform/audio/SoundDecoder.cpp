@@ -23,19 +23,23 @@ std::string TooLong() {
   return "longer than " + std::to_string(int(MAX_SOUND_SECONDS)) + " s";
 }
 
-// The source's frames at its own rate, folded to stereo.
+// The source's frames at its own rate: mono stays mono, more channels fold to stereo.
 struct Source {
-  std::vector<float> stereo;
+  std::vector<std::int16_t> samples;
+  int channels = 0;
   long rate = 0;
   size_t maxFrames() const { return size_t(MAX_SOUND_SECONDS * double(rate)); }
-  size_t frames() const { return stereo.size() / 2; }
+  size_t frames() const { return channels ? samples.size() / size_t(channels) : 0; }
+  // Room for the whole sound at once, when its length is known: grown by doubling, a decoded
+  // sound would hold up to twice its size.
+  void reserve(long long frames) {
+    if (frames > 0) samples.reserve(std::min(size_t(frames), maxFrames()) * size_t(channels));
+  }
+  void push(float l, float r) {
+    samples.push_back(Pcm::Quantize(l));
+    if (channels == 2) samples.push_back(Pcm::Quantize(r));
+  }
 };
-
-// Samples are held to -1..1; what is not a number is silence.
-void Push(Source& s, float l, float r) {
-  s.stereo.push_back(std::isfinite(l) ? std::clamp(l, -1.f, 1.f) : 0.f);
-  s.stereo.push_back(std::isfinite(r) ? std::clamp(r, -1.f, 1.f) : 0.f);
-}
 
 // ---- OGG Vorbis, pulled a block at a time from memory ----
 
@@ -81,11 +85,16 @@ bool DecodeOgg(const std::uint8_t* data, size_t size, Source& out, std::string* 
     vorbis_info* vi = ov_info(&vf, section);
     if (!vi || vi->channels < 1 || vi->rate < kMinRate || vi->rate > kMaxRate)
       return Fail(error, "OGG Vorbis stream of an unusable format");
-    if (out.rate == 0) out.rate = vi->rate;
+    if (out.rate == 0) {
+      out.rate = vi->rate;
+      out.channels = vi->channels > 1 ? 2 : 1;
+      out.reserve(ov_pcm_total(&vf, -1));
+    }
     if (vi->rate != out.rate) return Fail(error, "OGG Vorbis stream that changes its rate");
     if (out.frames() + size_t(n) > out.maxFrames()) return Fail(error, TooLong());
-    // Mono plays on both sides; past two channels the first two (front left, right) are kept.
-    for (long i = 0; i < n; ++i) Push(out, pcm[0][i], vi->channels > 1 ? pcm[1][i] : pcm[0][i]);
+    // Past two channels the first two (front left, right) are kept; a mono section of a
+    // stereo stream plays on both sides.
+    for (long i = 0; i < n; ++i) out.push(pcm[0][i], vi->channels > 1 ? pcm[1][i] : pcm[0][i]);
   }
 }
 
@@ -132,11 +141,12 @@ bool DecodeWav(const std::uint8_t* data, size_t size, Source& out, std::string* 
       size_t frameBytes = size_t(channels) * size_t(bits / 8);
       size_t frames = avail / frameBytes;  // a file cut short plays what it holds
       if (frames > out.maxFrames()) return Fail(error, TooLong());
-      out.stereo.reserve(frames * 2);
+      out.channels = channels > 1 ? 2 : 1;
+      out.reserve((long long)frames);
       for (size_t i = 0; i < frames; ++i) {
         const std::uint8_t* f = body + i * frameBytes;
         float l = Sample(f, bits, isFloat);
-        Push(out, l, channels > 1 ? Sample(f + bits / 8, bits, isFloat) : l);
+        out.push(l, channels > 1 ? Sample(f + bits / 8, bits, isFloat) : l);
       }
       return true;
     }
@@ -168,20 +178,24 @@ std::shared_ptr<Pcm> DecodeSound(const std::uint8_t* data, size_t size, int aRat
     return nullptr;
   }
   auto pcm = std::make_shared<Pcm>();
+  pcm->channels = src.channels;
   if (src.rate == aRate) {
-    pcm->samples = std::move(src.stereo);
+    src.samples.shrink_to_fit();  // a stream longer than it said
+    pcm->samples = std::move(src.samples);
     return pcm;
   }
   // Linear resampling to the mixer's rate; the length stays under the same cap.
   const double step = double(src.rate) / aRate;
   const size_t n = src.frames(), outFrames = size_t(std::ceil(double(n) / step));
-  pcm->samples.resize(outFrames * 2);
+  const size_t ch = size_t(src.channels);
+  pcm->samples.resize(outFrames * ch);
   for (size_t i = 0; i < outFrames; ++i) {
     double at = double(i) * step;
     size_t a = std::min(size_t(at), n - 1), b = std::min(a + 1, n - 1);
     float t = float(at - double(a));
-    for (int c = 0; c < 2; ++c)
-      pcm->samples[i * 2 + c] = src.stereo[a * 2 + c] * (1 - t) + src.stereo[b * 2 + c] * t;
+    for (size_t c = 0; c < ch; ++c)
+      pcm->samples[i * ch + c] =
+          std::int16_t(std::lround(float(src.samples[a * ch + c]) * (1 - t) + float(src.samples[b * ch + c]) * t));
   }
   return pcm;
 }

@@ -1,5 +1,5 @@
 #pragma once
-// Sound files become our samples: interleaved stereo floats at the mixer's rate. Only the
+// Sound files become our samples: 16-bit, mono or stereo, at the mixer's rate. Only the
 // formats the game ships are read, told by their first bytes: OGG Vorbis and WAV (integer PCM
 // of 8 to 32 bits or 32-bit float). Decoding stops at MAX_SECONDS, so that a small file of
 // silence cannot fill the memory.
@@ -15,7 +15,7 @@ namespace platform::audio {
 enum class SoundFormat { Unknown, Ogg, Wav };
 
 // Longest sound accepted, in seconds (the longest the game ships lasts half a minute): two
-// minutes of our samples are 42 MB.
+// minutes of stereo samples are 21 MB.
 inline constexpr double MAX_SOUND_SECONDS = 120;
 
 SoundFormat SniffSound(const std::uint8_t* data, size_t size);
