@@ -1,6 +1,6 @@
 #pragma once
-// Shows the classic layer above the gpu tree: its nodes are drawn with cairo into one
-// stage-sized surface, uploaded to one texture, only when something in them changed.
+// Shows the classic layer above the gpu tree: when something in its nodes changed, they are
+// drawn with cairo, and the part that holds ink is uploaded to one texture.
 #include <cstdint>
 #include <vector>
 
@@ -24,11 +24,14 @@ class ClassicCompositor {
 
  private:
   void drop();
+  void compose(Platform& platform);
 
   Renderer& iRenderer;
-  classic::CairoSurfacePtr iSurface;
   TexturePtr iTexture;
-  std::vector<uint32_t> iStraight;
+  int iTexW = 0, iTexH = 0;
+  int iStageW = 0, iStageH = 0;
+  SDL_Rect iInk{0, 0, 0, 0};  // where the texture's pixels stand on the stage
+  std::vector<uint32_t> iPixels;
   bool iEmpty = true;
   bool iLost = false;
 };
