@@ -112,7 +112,8 @@ void CWndGame::Init() {
   btnMenu = platform::Create<SDK::BUTTONS::SButtonBitmap>(
       faces, platform::WeakCallback(this, [](CWndGame* w, SDK::BUTTONS::SButton&) {
         w->OpenInGameMenu();
-        PlaySound("btn_click_wav");
+        // Heard now, though the menu has just paused the game's sounds.
+        if (SSoundManager::isInit()) SSoundManager::instance().PlayClick("btn_click_wav");
       }));
   iLayerButton->addChild(btnMenu);
 

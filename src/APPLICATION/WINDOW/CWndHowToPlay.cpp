@@ -230,7 +230,7 @@ void CWndHowToPlay::OnPress(SDK::BUTTONS::SButton& aButton) {
   } else {
     return;
   }
-  SDK::SOUND::SSoundManager::instance().PlayTrack("btn_click_wav");
+  SDK::SOUND::SSoundManager::instance().PlayClick("btn_click_wav");
 }
 
 void CWndHowToPlay::StopAnimate() {

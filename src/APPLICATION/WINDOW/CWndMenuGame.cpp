@@ -72,7 +72,7 @@ void CWndMenuGame::OnPress(SDK::BUTTONS::SButton& aButton) {
   } else {
     return;
   }
-  SDK::SOUND::SSoundManager::instance().PlayTrack("btn_click_wav");
+  SDK::SOUND::SSoundManager::instance().PlayClick("btn_click_wav");
 }
 
 void CWndMenuGame::Free() {

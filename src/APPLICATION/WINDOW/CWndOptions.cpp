@@ -138,7 +138,7 @@ void CWndOptions::OnPress(SDK::BUTTONS::SButton& aButton) {
   }
   ApplyStoredVolumes();
   Close();
-  SDK::SOUND::SSoundManager::instance().PlayTrack("btn_click_wav");
+  SDK::SOUND::SSoundManager::instance().PlayClick("btn_click_wav");
 }
 
 void CWndOptions::Free() {

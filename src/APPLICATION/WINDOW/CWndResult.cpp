@@ -166,7 +166,7 @@ void CWndResult::OnPress(SDK::BUTTONS::SButton& aButton) {
   if (&aButton == btnNextLevel.get()) {
     SLoger::LOG("Press -> Next Level");
     NextLevel();
-    SDK::SOUND::SSoundManager::instance().PlayTrack("btn_click_wav");
+    SDK::SOUND::SSoundManager::instance().PlayClick("btn_click_wav");
   } else if (&aButton == btnHighScores.get()) {
     SLoger::LOG("Press -> High Scores");
     SDK::GAME::GAMESERVICES::SGameServices::instance().ShowLeaderboard(CGlobal::LEADERBOARD_GOOGLE());

@@ -182,10 +182,20 @@ void SSound::Play(double aPosition, int aLoop, bool aEffect) {
   if (isPause && inst->_playing()) inst->Pause();
 }
 
-void SSound::Stop(bool aEffect) {
+void SSound::PlayPress(bool aHeld) {
+  isPlaying = true;
+  auto inst = platform::Create<QSoundSimple>(Self<SSound>());
+  inst->press(true);
+  iListSound.push_back(inst);
+  inst->Play(0, 1, false);
+  if (isPause && aHeld && inst->_playing()) inst->Pause();
+}
+
+void SSound::Stop(bool aEffect, bool aSparePresses) {
   if (!isPlaying) return;
   auto list = iListSound;
-  for (auto& s : list) s->Stop(aEffect);
+  for (auto& s : list)
+    if (!aSparePresses || !s->press()) s->Stop(aEffect);
 }
 
 void SSound::Pause() {

@@ -35,6 +35,9 @@ class QSoundSimple : public platform::Object, public SDK::CORE::IAnimate {
   int state() const { return iState; }
   int loop() const { return iLoop; }
   bool paused() const { return isPause; }
+  // The sound of a press: it plays out whatever the game does with its sounds meanwhile.
+  bool press() const { return isPress; }
+  void press(bool v) { isPress = v; }
   double volumeEffect() const { return iVolumeEffect; }
   const platform::SRef<platform::AudioChannel>& channel() const { return iSoundChannel; }
 
@@ -56,6 +59,7 @@ class QSoundSimple : public platform::Object, public SDK::CORE::IAnimate {
   int iLoop = 1;
   bool isAnimate = false;
   bool isPause = false;
+  bool isPress = false;
   int iTimePlay = 0;
 };
 
@@ -66,7 +70,11 @@ class SSound : public platform::Object {
       : iSound(std::move(aSound)), iID(std::move(aID)), iGroup(std::move(aGroup)), iMaxVolume(aMaxVolume) {}
 
   void Play(double aPosition, int aLoop, bool aEffect);
-  void Stop(bool aEffect);
+  // One play of a press (QSoundSimple::press); while the sound is paused it waits for the
+  // resume only when `aHeld`.
+  void PlayPress(bool aHeld);
+  // `aSparePresses`: the plays of presses go on.
+  void Stop(bool aEffect, bool aSparePresses = false);
   void Pause();
   void Resume();
   void SoundComplete(QSoundSimple* aSound);

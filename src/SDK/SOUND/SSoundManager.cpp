@@ -63,22 +63,29 @@ void SSoundManager::ForEachVariant(const std::string& aID, F&& f) const {
   }
 }
 
-void SSoundManager::PlayTrack(const std::string& aID, int aLoop, double aPosition, bool aEffect, bool aRestart) {
-  platform::SRef<SSound> sound;
+platform::SRef<SSound> SSoundManager::PickSound(const std::string& aID) {
   if (auto d = iListDublicate.find(aID); d != iListDublicate.end()) {
     Variants& v = d->second;
     int n = int(v.list.size());
     int k = SDK::MATH::SMath::randInt(0, n - 1);
     if (k == v.last) k = (k + 1 == n) ? 0 : k + 1;
     v.last = k;
-    sound = v.list[size_t(k)];
-  } else if (auto h = iHashSound.find(aID); h != iHashSound.end()) {
-    sound = h->second;
-  } else {
-    return;
+    return v.list[size_t(k)];
   }
+  if (auto h = iHashSound.find(aID); h != iHashSound.end()) return h->second;
+  return nullptr;
+}
+
+void SSoundManager::PlayTrack(const std::string& aID, int aLoop, double aPosition, bool aEffect, bool aRestart) {
+  auto sound = PickSound(aID);
+  if (!sound) return;
   if (aRestart) sound->Stop(false);
   sound->Play(aPosition, aLoop, aEffect);
+}
+
+void SSoundManager::PlayClick(const std::string& aID) {
+  // Held until the resume, a press would be heard late, or not at all when it closes the game.
+  if (auto sound = PickSound(aID)) sound->PlayPress(!iActive);
 }
 
 void SSoundManager::PauseTrack(const std::string& aID, bool) {
@@ -96,7 +103,7 @@ void SSoundManager::StopTrack(const std::string& aID, bool aEffect) {
 void SSoundManager::StopGroup(const std::string& group, bool aEffect) {
   auto list = iListSound;
   for (auto& s : list)
-    if (s->_group() == group) s->Stop(aEffect);
+    if (s->_group() == group) s->Stop(aEffect, true);
 }
 
 void SSoundManager::StopAll(bool aEffect) {

@@ -24,9 +24,14 @@ class SSoundManager {
                 double aMaxVolume);
   void PlayTrack(const std::string& aID, int aLoop = 1, double aPosition = 0, bool aEffect = false,
                  bool aRestart = false);
+  // One play of a press's sound, heard at once and to its end: the game's pause holds the
+  // sounds that were playing, not the presses made in the windows over the paused game, and a
+  // group's stop (the game screen closing) leaves it. A lost focus holds it.
+  void PlayClick(const std::string& aID);
   void PauseTrack(const std::string& aID, bool aEffect = false);
   void ResumeTrack(const std::string& aID, bool aEffect = false);
   void StopTrack(const std::string& aID, bool aEffect = false);
+  // Every sound of the group but the presses' (PlayClick).
   void StopGroup(const std::string& group, bool aEffect = false);
   void StopAll(bool aEffect = false);
   bool isPlayingTrack(const std::string& aID) const;
@@ -54,6 +59,8 @@ class SSoundManager {
   };
   template <class F>
   void ForEachVariant(const std::string& aID, F&& f) const;
+  // The sound that plays for the id: its one sound, or the next pick of its variant set.
+  platform::SRef<SSound> PickSound(const std::string& aID);
   // Pauses or resumes every sound so that they are paused exactly while the game's pause or
   // the loss of focus holds.
   void ApplyPause();

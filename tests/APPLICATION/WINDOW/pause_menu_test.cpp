@@ -70,6 +70,17 @@ class PauseMenu : public testing_support::ShippedWindows {
     TapCentre(*b);
   }
   int Clicks() const { return int(click->channels.size()); }
+  // The clicks so far have played to their end and are forgotten.
+  void EndClicks() {
+    for (auto& c : click->channels) c->Complete();
+    click->channels.clear();
+  }
+  // Every click started once and was not held back by the game's pause.
+  bool ClicksHeardAtOnce() const {
+    for (auto& c : click->channels)
+      if (c->stopped) return false;
+    return true;
+  }
   std::shared_ptr<FakeSound> click;
   SRef<CWndGame> game;
 };
@@ -86,6 +97,24 @@ TEST_F(PauseMenu, ContinueClosesTheMenuAndTheGameResumes) {
   EXPECT_EQ(Clicks(), 1);
 }
 
+TEST_F(PauseMenu, TheMenuButtonsClickIsHeardOnceAtThePress) {
+  CGlobal::iCurLevel = 0;
+  game = Open<CWndGame>();
+  for (int i = 0; i < 60 && game->state() == CWndGame::STATE_NONE; ++i) fp->Frame(16);
+  Press(game->menuButton());
+  ASSERT_EQ(Stack(), (std::vector<std::string>{"CWndGame", "CWndMenuGame"}));
+  EXPECT_TRUE(game->paused());
+  EXPECT_EQ(Clicks(), 1);
+  EXPECT_TRUE(ClicksHeardAtOnce());
+  // The pause ends: nothing of the press comes again.
+  auto menu = std::static_pointer_cast<CWndMenuGame>(app->listWindows().back());
+  for (int i = 0; i < 300 && !menu->isInit(); ++i) fp->Frame(16);
+  Press(menu->continueButton());
+  EXPECT_FALSE(game->paused());
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_TRUE(ClicksHeardAtOnce());
+}
+
 TEST_F(PauseMenu, SelectLevelAndReplayReplaceEveryWindow) {
   struct Case {
     const char* button;
@@ -96,14 +125,19 @@ TEST_F(PauseMenu, SelectLevelAndReplayReplaceEveryWindow) {
     auto menu = OpenMenu(2, 1);
     ASSERT_TRUE(menu);
     Press(std::string(c.button) == "replay" ? menu->replayButton() : menu->selectLevelButton());
-    EXPECT_GE(Clicks(), 1);
+    // Heard once, at the press, though the game's sounds are paused.
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_TRUE(ClicksHeardAtOnce());
     fp->Frames(20);
+    // The game screen has closed and stopped its sounds; the click plays on.
+    EXPECT_EQ(Clicks(), 1);
+    EXPECT_TRUE(ClicksHeardAtOnce());
     EXPECT_EQ(Stack(), c.after);
     EXPECT_TRUE(menu->IsReleased());
     EXPECT_TRUE(game->IsReleased());
     app->CloseAllWindows();
     fp->Frames(2);
-    click->channels.clear();
+    EndClicks();
   }
 }
 
@@ -134,6 +168,11 @@ TEST_F(PauseMenu, MoreGamesLeavesMenuAndPausedGameAsTheyWere) {
   EXPECT_TRUE(menu->_active());
   EXPECT_TRUE(game->paused());
   EXPECT_EQ(Clicks(), 1);
+  EXPECT_TRUE(ClicksHeardAtOnce());
+  // Continue: its own click, and the earlier one is not heard again.
+  Press(menu->continueButton());
+  EXPECT_EQ(Clicks(), 2);
+  EXPECT_TRUE(ClicksHeardAtOnce());
 }
 
 TEST_F(PauseMenu, OptionsAndTutorialDimTheMenuUntilTheyClose) {
@@ -165,9 +204,12 @@ TEST_F(PauseMenu, OptionsAndTutorialDimTheMenuUntilTheyClose) {
     EXPECT_TRUE(game->paused());
     Press(menu->continueButton());
     EXPECT_FALSE(game->paused());
+    // One click a press, each at its press: the menu's, the tutorial's Close, Continue.
+    EXPECT_EQ(Clicks(), options ? 2 : 3);
+    EXPECT_TRUE(ClicksHeardAtOnce());
     app->CloseAllWindows();
     fp->Frames(2);
-    click->channels.clear();
+    EndClicks();
   }
 }
 

@@ -165,6 +165,35 @@ TEST_F(SoundTest, PlayStartedWhilePausedWaitsForResume) {
   EXPECT_FALSE(click->last()->stopped);
 }
 
+// A press's sound under the game's pause: heard at once, once, to its end; the train sounds
+// stay held and the game's closing stops them alone.
+TEST_F(SoundTest, APressIsHeardAtOnceUnderTheGamePauseAndPlaysOut) {
+  auto click = Add("btn_click_wav", "sound", 1, 144);
+  auto train = Add("train_stop", "sound", 1);
+  reg().PlayTrack("train_stop");
+  reg().Pause();
+  reg().PlayClick("btn_click_wav");
+  ASSERT_EQ(click->channels.size(), 1u);
+  EXPECT_FALSE(click->last()->stopped);
+  EXPECT_FALSE(Inst("btn_click_wav")->paused());
+  EXPECT_TRUE(Inst("train_stop")->paused());
+  // The game closes: its resume starts no second click, its stop of the group spares it.
+  reg().Resume();
+  reg().StopGroup("sound");
+  EXPECT_EQ(click->channels.size(), 1u);
+  EXPECT_FALSE(click->last()->stopped);
+  EXPECT_EQ(train->live(), 0);
+  click->last()->Complete();
+  EXPECT_FALSE(reg().isPlayingTrack("btn_click_wav"));
+  // Without the focus nothing is heard until it comes back.
+  reg().Deactivate();
+  reg().PlayClick("btn_click_wav");
+  EXPECT_TRUE(Inst("btn_click_wav")->paused());
+  EXPECT_EQ(click->live(), 0);
+  reg().Activate();
+  EXPECT_EQ(click->live(), 1);
+}
+
 TEST_F(SoundTest, RestartEndsAFadingInstanceAtOnce) {
   auto mus = Add("mus1", "music", 0.5);
   reg().PlayTrack("mus1", 100000, 0, true, true);
