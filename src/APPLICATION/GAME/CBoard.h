@@ -81,6 +81,7 @@ class CBoard : public SDK::CORE::SSprite {
   CManagerPath& simulation() { return *iManagerPath; }
   const DATA::CInfoLevel& level() const { return *iInfoLevel; }
   const SDK::CORE::SSprite* layerTrain() const { return iLayerTrain.get(); }
+  const SDK::CORE::SSprite* layerArt() const { return iLayerArt.get(); }
   const CBoardView* view() const { return iView.get(); }
 
  protected:

@@ -252,6 +252,10 @@ void CBoardView::InitArt(double aArtScale) {
   if (!(aArtScale > 0)) return;
   const double sc = Scale();
   const Screen s = VisibleScreen(iBoard);
+  // The scatter's top left corner on the board. A miniature board shows the scaled design
+  // area: its scatter is offset by the scaled margins, or a wide screen would leave the
+  // right of the board bare.
+  const double ox = s.x * aArtScale, oy = s.y * aArtScale;
   const int mw = std::max(1, int(s.w)), mh = std::max(1, int(s.h));
   // Keep-out mask, one cell per design unit: true within 30 units of a sampled race point.
   std::vector<bool> mask(std::size_t(mw) * std::size_t(mh), false);
@@ -300,7 +304,8 @@ void CBoardView::InitArt(double aArtScale) {
       const int tries = int(set.tries * aArtScale);
       for (int t = 0; t < tries; ++t) {
         const double rx = SMath::randInt(0, int(s.w)) * aArtScale, ry = SMath::randInt(0, int(s.h)) * aArtScale;
-        const int mx = int(rx), my = int(ry);
+        // The mask cell of the board point (rx - ox, ry - oy).
+        const int mx = int(rx - ox + s.x), my = int(ry - oy + s.y);
         if (mx >= 0 && my >= 0 && mx < mw && my < mh && mask[std::size_t(my) * std::size_t(mw) + std::size_t(mx)]) continue;
         const Art& art = arts[std::size_t(SMath::randInt(0, int(arts.size()) - 1))];
         const double alpha = SMath::randNum(set.alphaMin, set.alphaMax);
@@ -321,8 +326,8 @@ void CBoardView::InitArt(double aArtScale) {
   }
   if (!placed) return;
   if (auto img = MakeBitmap(bmp, "board.art")) {
-    img->_x(-s.x);
-    img->_y(-s.y);
+    img->_x(-ox);
+    img->_y(-oy);
     iLayerArt->addChild(img);
   }
 }

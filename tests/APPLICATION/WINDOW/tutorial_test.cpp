@@ -7,6 +7,7 @@
 #include "APPLICATION/GAME/CGameSound.h"
 #include "APPLICATION/WINDOW/CWndHowToPlay.h"
 #include "FakeAudio.h"
+#include "SDK/CORE/SBitmap.h"
 #include "SDK/LOADER/SResource.h"
 #include "SDK/SOUND/SSoundManager.h"
 #include "ShippedWindows.h"
@@ -153,6 +154,25 @@ TEST_P(TutorialOnScreen, TapsOnTheBoardsDoNothingAndCloseCloses) {
   EXPECT_FALSE(APPLICATION::GAME::CGameSound::MUTED);
   EXPECT_EQ(Plays("btn_click_wav"), before + 1);
   fp->Frames(5);  // stepped once more after leaving the frame list: nothing happens
+}
+
+// The scenery of a demo board spans the part of the design area the board shows, on a wide
+// screen too.
+TEST_P(TutorialOnScreen, TheSceneryCoversEachBoard) {
+  Start(GetParam().first, GetParam().second);
+  auto w = Open<CWndHowToPlay>({false});
+  ASSERT_EQ(w->boards().size(), 4u);
+  const double fit = CWndHowToPlay::BOARD_HEIGHT / 600;
+  for (auto& board : w->boards()) {
+    ASSERT_TRUE(board->layerArt());
+    ASSERT_EQ(board->layerArt()->children().size(), 1u);
+    auto* art = dynamic_cast<SDK::CORE::SBitmap*>(board->layerArt()->children()[0].get());
+    ASSERT_TRUE(art);
+    EXPECT_LE(art->_x(), 0);
+    EXPECT_LE(art->_y(), 0);
+    EXPECT_GE(art->_x() + art->_width(), 800 * fit - 1);
+    EXPECT_GE(art->_y() + art->_height(), 600 * fit - 1);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, TutorialOnScreen, ::testing::Values(std::pair{800, 600}, std::pair{1280, 720}));
