@@ -6,7 +6,6 @@
 
 #include "platform/Geometry.h"
 #include "platform/Object.h"
-#include "platform/SceneStamp.h"
 
 namespace platform {
 
@@ -43,8 +42,12 @@ class Bitmap {
   uint64_t version() const { return iVersion; }
   void touch() {
     ++iVersion;
-    MarkSceneChanged();
+    MarkPixelsChanged();
   }
+  // Pixels are shared by every scene, and a bitmap does not know where it is shown: any
+  // change of pixels (or a texture let go) makes a frame due on every stage.
+  static uint64_t PixelStamp() { return sPixelStamp; }
+  static void MarkPixelsChanged() { ++sPixelStamp; }
 
   static uint32_t Premultiply(uint32_t argb);
   static uint32_t Unpremultiply(uint32_t pm);
@@ -58,6 +61,7 @@ class Bitmap {
   int iWidth, iHeight;
   bool iTransparent;
   uint64_t iVersion = 1;
+  inline static uint64_t sPixelStamp = 1;
   // Zeroed storage; large bitmaps are mapped on their own in huge pages where the system
   // offers them, so that a page of an atlas is not faulted in 4 KB at a time.
   uint32_t* iPixels = nullptr;

@@ -1,5 +1,6 @@
 #include "platform/Platform.h"
 
+#include "platform/Bitmap.h"
 #include "platform/classic/TextField.h"
 
 #include <algorithm>
@@ -91,6 +92,11 @@ int Platform::NextWorkDelay() const {
     if (d >= 0) wait = wait < 0 ? d : std::min(wait, d);
   });
   return wait < 0 ? -1 : std::max(0, wait);
+}
+
+uint64_t Platform::SceneStamp() const {
+  // Both only grow, so their sum moves exactly when one of them does.
+  return (iGpuStage ? iGpuStage->sceneStamps().current : 0) + Bitmap::PixelStamp();
 }
 
 bool Platform::FrameDue() const {

@@ -94,6 +94,9 @@ class Platform {
   // (on the next frame).
   void StartGpu(std::function<SRef<gpu::DisplayObject>()> makeRoot);
   gpu::Stage* gpuStage() { return iGpuStage.get(); }
+  // Moves with every change a frame of this platform's stage may show: its tree's changes and
+  // changed pixels.
+  uint64_t SceneStamp() const;
   gpu::DisplayObject* gpuRoot() { return iGpuRoot.get(); }
   // Pointer input in stage pixels, handled with the next frame's touches (or ProcessTouches).
   // The first touch down, and a hover while none is down, is also the native stage's mouse:
@@ -175,7 +178,7 @@ class Platform {
   WeakList<FrameListener> iFrameListeners;
   double iNextFrame = 0;
   bool iPacing = false;
-  uint64_t iFrameStamp = 0;  // the scene stamp when the last frame ended
+  uint64_t iFrameStamp = 0;  // SceneStamp() when the last frame ended
   int iNextTimerId = 1;
   long iTimerSeq = 0;
   SRef<gpu::Stage> iGpuStage;

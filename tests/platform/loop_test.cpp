@@ -191,3 +191,60 @@ TEST(FakeLoop, WithNothingDueTheLoopWaitsForTheNextEventOrTimer) {
     EXPECT_NEAR(turns, c.turns, 1) << c.what << ": one frame each, at the frame rate while a listener waits";
   }
 }
+
+// Each stage keeps the change stamps of its own tree: a change on one makes a frame due there
+// and nowhere else, a tree on no stage wakes none, and a subtree moved from one stage to another
+// is drawn by the one it joins.
+TEST(FakeLoop, AChangeOnOneStageMakesAFrameDueThereOnly) {
+  FakePlatform a(100, 100, 50), b(100, 100, 50);
+  a.StartGpu([] { return Create<gpu::Container>(); });
+  b.StartGpu([] { return Create<gpu::Container>(); });
+  auto settle = [&] {
+    a.RunLoop(100);
+    b.RunLoop(100);
+    return !a.FrameDue() && !b.FrameDue();
+  };
+  ASSERT_TRUE(settle());
+  auto rootOf = [](FakePlatform& p) { return static_cast<gpu::Container*>(p.gpuRoot()); };
+
+  const int framesB = b.frameCount();
+  a.gpuRoot()->x(5);
+  EXPECT_TRUE(a.FrameDue());
+  EXPECT_FALSE(b.FrameDue()) << "the other stage's change";
+  b.RunLoop(1000);
+  EXPECT_EQ(b.frameCount(), framesB) << "a still stage runs no frame for another's change";
+  ASSERT_TRUE(settle());
+
+  auto loose = Create<gpu::Container>();
+  auto child = Create<gpu::Container>();
+  loose->addChild(child);
+  child->x(3);
+  EXPECT_FALSE(a.FrameDue() || b.FrameDue()) << "a tree on no stage";
+  rootOf(b)->addChild(loose);
+  EXPECT_TRUE(b.FrameDue());
+  EXPECT_FALSE(a.FrameDue());
+  ASSERT_TRUE(settle());
+
+  rootOf(a)->addChild(loose);  // taken from b
+  EXPECT_TRUE(a.FrameDue());
+  EXPECT_TRUE(b.FrameDue());
+  ASSERT_TRUE(settle());
+  child->x(7);
+  EXPECT_TRUE(a.FrameDue()) << "the moved subtree changes on the stage it joined";
+  EXPECT_FALSE(b.FrameDue());
+  ASSERT_TRUE(settle());
+
+  loose->removeFromParent();
+  ASSERT_TRUE(settle());
+  child->x(9);
+  EXPECT_FALSE(a.FrameDue() || b.FrameDue()) << "taken off, it belongs to no stage";
+
+  // A child that outlives its stage keeps no stamps of it (the sanitizer build reads this).
+  {
+    auto stage = Create<gpu::Stage>(10, 10);
+    stage->addChild(loose);
+  }
+  child->x(11);
+  loose->y(1);
+  EXPECT_FALSE(a.FrameDue() || b.FrameDue());
+}

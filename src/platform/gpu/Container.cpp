@@ -8,6 +8,8 @@ Container::~Container() {
   for (auto& child : iChildren) {
     child->iParent = nullptr;
     child->iUp = nullptr;
+    // A stage's children that outlive it keep no stamps of it.
+    if (child->iStamps != &sLooseStamps) child->moveToScene(sLooseStamps);
   }
 }
 
@@ -44,6 +46,7 @@ DisplayObject* Container::addChildAt(const SRef<DisplayObject>& child, int index
   iChildren.insert(iChildren.begin() + index, child);
   child->iParent = this;
   child->iUp = this;
+  if (child->iStamps != iStamps) child->moveToScene(*iStamps);
   // Room for the first changed children now, not in the middle of a frame.
   if (iChangedKids.capacity() == 0) {
     iChangedKids.reserve(16);
@@ -69,9 +72,11 @@ void Container::removeChildAt(int index, bool dispose) {
   iLastKids.clear();
   iKidsOverflow = true;
   changed();
+  // Changes made while it is told it left climb no more into this container's lists.
+  child->iUp = nullptr;
   if (onStage) child->onStageChanged(false);
   child->iParent = nullptr;
-  child->iUp = nullptr;
+  if (child->iStamps != &sLooseStamps) child->moveToScene(sLooseStamps);
   if (dispose) child->dispose();
 }
 
@@ -129,11 +134,12 @@ void Container::dispose() {
 }
 
 void Container::listChangedChild(DisplayObject* c) {
-  if (iKidsSince < gDrawnStamp) {
+  const uint64_t drawn = sceneStamps().drawn;
+  if (iKidsSince < drawn) {
     // A new frame; the last one's list tells which children are likely to change next.
     iLastKids.swap(iChangedKids);
     iChangedKids.clear();
-    iKidsSince = gDrawnStamp;
+    iKidsSince = drawn;
     iKidsOverflow = false;
   }
   const size_t n = iChangedKids.size();
@@ -144,6 +150,14 @@ void Container::listChangedChild(DisplayObject* c) {
   // Past half the children the renderer walks them all, but the list goes on for the above.
   if (n >= 16 && n * 2 >= iChildren.size()) iKidsOverflow = true;
   iChangedKids.push_back(c);
+}
+
+void Container::sceneMoved() {
+  // Stamps of the scene it comes from say nothing here: nothing is listed until a change.
+  iChangedKids.clear();
+  iLastKids.clear();
+  iKidsSince = 0;
+  iKidsOverflow = true;
 }
 
 void Container::onStageChanged(bool added) {

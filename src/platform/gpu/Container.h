@@ -50,6 +50,7 @@ class Container : public DisplayObject {
 
  protected:
   void onStageChanged(bool added) override;
+  void sceneMoved() override;
 
  private:
   friend class DisplayObject;

@@ -30,10 +30,24 @@ void DisplayObject::markAncestors(uint64_t t) {
   DisplayObject* c = this;
   for (Container* p = iUp; p; c = p, p = p->DisplayObject::iUp) {
     DisplayObject& up = *p;
-    const bool first = up.iSubtreeChangedAt <= gDrawnStamp;
+    const bool first = up.iSubtreeChangedAt <= iStamps->drawn;
     up.iSubtreeChangedAt = t;
     p->listChangedChild(c);
     if (!first) return;
+  }
+}
+
+void DisplayObject::moveToScene(SceneStamps& stamps) {
+  // Iterative, as trees may be deep; the stamps are set before any event could run.
+  std::vector<DisplayObject*> todo{this};
+  while (!todo.empty()) {
+    DisplayObject* o = todo.back();
+    todo.pop_back();
+    o->iStamps = &stamps;
+    o->iChangedAt = o->iSubtreeChangedAt = stamps.Mark();
+    o->sceneMoved();
+    if (o->isContainer())
+      for (auto& c : static_cast<Container*>(o)->children()) todo.push_back(c.get());
   }
 }
 

@@ -102,9 +102,12 @@ class DisplayObject : public Object, public EventDispatcher {
   // True for an Image, whose one quad the renderer can place without the virtual hand-over.
   bool isImage() const { return iIsImage; }
 
-  // Scene stamps (see SceneStamp.h) of the object's last change (transform, alpha,
-  // visibility, what it draws, a container's children, clip or flattening), and of the last
-  // change of the object or anything below it.
+  // The change stamps of the scene the object belongs to: its stage's, or those that trees on
+  // no stage share.
+  SceneStamps& sceneStamps() const { return *iStamps; }
+  // Scene stamps of the object's last change (transform, alpha, visibility, what it draws, a
+  // container's children, clip or flattening), and of the last change of the object or
+  // anything below it.
   uint64_t changedAt() const { return iChangedAt; }
   uint64_t subtreeChangedAt() const { return iSubtreeChangedAt; }
   // The number the renderer files the object under while it is drawn; the renderer's cache
@@ -122,18 +125,25 @@ class DisplayObject : public Object, public EventDispatcher {
  protected:
   friend class Container;
   virtual void onStageChanged(bool added);  // raises added/removed-to-stage
+  // The object was moved to another scene's stamps: what a kind keeps stamped follows.
+  virtual void sceneMoved() {}
   // Marks the object changed, and its ancestors as holding a change. Only the first change
   // since the last drawn frame climbs: it lists the object with its parent, and so on up to
   // the first ancestor marked since that frame, above which the way was marked then.
   void changed() {
-    MarkSceneChanged();
-    const uint64_t t = SceneStamp();
-    const bool first = iSubtreeChangedAt <= gDrawnStamp;
+    SceneStamps& s = *iStamps;
+    const uint64_t t = s.Mark();
+    const bool first = iSubtreeChangedAt <= s.drawn;
     iChangedAt = iSubtreeChangedAt = t;
     if (first && iUp) markAncestors(t);
   }
   Container* iParent = nullptr;
   bool iDisposed = false;
+  // Moves the object and its subtree to `stamps`, every one of them changed there (stamps of
+  // another scene say nothing in this one).
+  void moveToScene(SceneStamps& stamps);
+  // Where trees on no stage keep their stamps.
+  inline static SceneStamps sLooseStamps;
 
  private:
   void markAncestors(uint64_t t);
@@ -142,12 +152,13 @@ class DisplayObject : public Object, public EventDispatcher {
   std::string iName;
   SRef<Filter> iFilter;
   // What a change writes and reads, in one cache line: the parent (kept here for changed()),
-  // the stamps and the place.
+  // the scene's stamps and the object's, and the place.
   alignas(64) Container* iUp = nullptr;
-  uint64_t iChangedAt = (MarkSceneChanged(), SceneStamp()), iSubtreeChangedAt = iChangedAt;
-  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1, iRotation = 0;
+  SceneStamps* iStamps = &sLooseStamps;
+  uint64_t iChangedAt = iStamps->Mark(), iSubtreeChangedAt = iChangedAt;
+  double iX = 0, iY = 0, iScaleX = 1, iScaleY = 1;
   // What a frame reads besides, in the next line, which a drawable kind's first fields share.
-  double iAlpha = 1;
+  double iRotation = 0, iAlpha = 1;
   mutable uint32_t iDrawSlot = 0;
   bool iVisible = true;
 

@@ -42,8 +42,9 @@ class Image : public DisplayObject {
   uint32_t iTint = NO_TINT;
   void contentChanged() {
     changed();
-    iContentAt = SceneStamp();
+    iContentAt = changedAt();
   }
+  void sceneMoved() override { iContentAt = changedAt(); }
 };
 
 }  // namespace platform::gpu

@@ -12,7 +12,7 @@ namespace platform::gpu {
 class Stage : public Container {
   S_CLASS(Stage, Container, "")
 
-  Stage(int width, int height) : iStageWidth(width), iStageHeight(height) {}
+  Stage(int width, int height) : iStageWidth(width), iStageHeight(height) { moveToScene(iOwnStamps); }
 
   int stageWidth() const { return iStageWidth; }
   int stageHeight() const { return iStageHeight; }
@@ -39,6 +39,7 @@ class Stage : public Container {
   };
   void processOne(const Input& in);
   int iStageWidth, iStageHeight;
+  SceneStamps iOwnStamps;  // those of the stage's tree
   std::deque<Input> iQueue;
   std::map<int, Touch> iTouches;  // touches in flight, by id
   SRef<DisplayObject> iLastHoverTarget;

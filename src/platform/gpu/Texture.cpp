@@ -24,7 +24,7 @@ void Texture::dispose() {
   if (iParent) return;  // a sub-texture releases nothing of its root
   iDisposed = true;
   iBitmap.reset();
-  MarkSceneChanged();
+  Bitmap::MarkPixelsChanged();
 }
 
 }  // namespace platform::gpu

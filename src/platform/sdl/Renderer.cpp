@@ -177,13 +177,18 @@ void Renderer::render(DisplayObject& root) {
   iLastRoot = nullptr;
   iLastUpload = nullptr;
   iSrcTexture = nullptr;
-  const uint64_t stamp = SceneStamp();
-  gDrawnStamp = stamp;
+  // The stamps are those of the root's scene; the frame kept is of that scene only, and of
+  // that very root (a dead root's address may be taken by another).
+  SceneStamps& scene = root.sceneStamps();
+  const uint64_t stamp = scene.current;
+  scene.drawn = stamp;
 
-  iReused = iKept && iKeptRoot == &root && refresh(root);
+  iReused = iKept && iKeptRoot == &root && iKeptScene == &scene && !iKeptRootLife.expired() && refresh(root);
   if (!iReused) build(root);
   iKept = true;
   iKeptRoot = &root;
+  iKeptRootLife = root.weak_from_this();
+  iKeptScene = &scene;
   iKeptStamp = stamp;
   issue();
 

@@ -196,6 +196,8 @@ class Renderer final : private gpu::QuadBatch {
   // What the kept frame was drawn from.
   bool iKept = false;
   const DisplayObject* iKeptRoot = nullptr;
+  std::weak_ptr<Object> iKeptRootLife;
+  const SceneStamps* iKeptScene = nullptr;
   Matrix iKeptWorld;
   double iKeptAlpha = 0;
   uint64_t iKeptStamp = 0;
