@@ -35,22 +35,6 @@ SRef<Bitmap> Bitmap::Make(int width, int height, bool transparent, uint32_t argb
   return bmp;
 }
 
-uint32_t Bitmap::Premultiply(uint32_t argb) {
-  uint32_t a = argb >> 24;
-  if (a == 255) return argb;
-  if (a == 0) return 0;
-  auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
-  return (a << 24) | (mul((argb >> 16) & 255) << 16) | (mul((argb >> 8) & 255) << 8) | mul(argb & 255);
-}
-
-uint32_t Bitmap::Unpremultiply(uint32_t pm) {
-  uint32_t a = pm >> 24;
-  if (a == 255) return pm;
-  if (a == 0) return 0;
-  auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
-  return (a << 24) | (div((pm >> 16) & 255) << 16) | (div((pm >> 8) & 255) << 8) | div(pm & 255);
-}
-
 uint32_t Bitmap::getPixel32(int x, int y) const {
   if (x < 0 || y < 0 || x >= iWidth || y >= iHeight) return 0;
   return Unpremultiply(pixelPM(x, y));

@@ -1,5 +1,6 @@
 #pragma once
 // Pixels kept on the CPU: 32-bit, premultiplied alpha, 0xAARRGGBB per pixel.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,8 +50,21 @@ class Bitmap {
   static uint64_t PixelStamp() { return sPixelStamp; }
   static void MarkPixelsChanged() { ++sPixelStamp; }
 
-  static uint32_t Premultiply(uint32_t argb);
-  static uint32_t Unpremultiply(uint32_t pm);
+  // Inline: the per-pixel loops of masks, filters and uploads call them for every pixel.
+  static uint32_t Premultiply(uint32_t argb) {
+    const uint32_t a = argb >> 24;
+    if (a == 255) return argb;
+    if (a == 0) return 0;
+    auto mul = [a](uint32_t c) { return (c * a + 127) / 255; };
+    return (a << 24) | (mul((argb >> 16) & 255) << 16) | (mul((argb >> 8) & 255) << 8) | mul(argb & 255);
+  }
+  static uint32_t Unpremultiply(uint32_t pm) {
+    const uint32_t a = pm >> 24;
+    if (a == 255) return pm;
+    if (a == 0) return 0;
+    auto div = [a](uint32_t c) { return std::min<uint32_t>(255, (c * 255 + a / 2) / a); };
+    return (a << 24) | (div((pm >> 16) & 255) << 16) | (div((pm >> 8) & 255) << 8) | div(pm & 255);
+  }
 
   Bitmap(int w, int h, bool transparent);
   ~Bitmap();

@@ -17,22 +17,27 @@ SRef<Bitmap> SBitmapUtil::applyMask(const Bitmap& aSrc, const Bitmap& aMask, boo
   if (!out) return nullptr;
   const int w = aSrc.width(), h = aSrc.height();
   int mw = std::min(w, aMask.width()), mh = std::min(h, aMask.height());
-  // Row by row on the premultiplied words; the common opaque pixels skip the divisions.
+  // Row by row on the premultiplied words. Most pixels are wholly kept or wholly masked out;
+  // only the others pay for the straight-alpha round trip.
+  auto general = [](uint32_t sp, uint32_t a) {
+    const uint32_t rgb = Bitmap::Unpremultiply(sp) & 0xFFFFFF;
+    return Bitmap::Premultiply((a << 24) | rgb);
+  };
   for (int y = 0; y < h; ++y) {
     const uint32_t* s = aSrc.data() + size_t(y) * size_t(w);
-    const uint32_t* m = y < mh ? aMask.data() + size_t(y) * size_t(aMask.width()) : nullptr;
     uint32_t* o = out->data() + size_t(y) * size_t(w);
-    for (int x = 0; x < w; ++x) {
-      uint32_t sp = s[x];
-      uint32_t rgb = (sp >> 24) == 255 ? sp & 0xFFFFFF : Bitmap::Unpremultiply(sp) & 0xFFFFFF;
-      uint32_t a = 255;
-      if (m && x < mw) {
-        uint32_t mp = m[x];
-        a = ((mp >> 24) == 255 ? mp >> 16 : Bitmap::Unpremultiply(mp) >> 16) & 255;
-        if (aInv) a = 255 - a;
-      }
-      o[x] = Bitmap::Premultiply((a << 24) | rgb);
+    const int covered = y < mh ? mw : 0;
+    const uint32_t* m = covered ? aMask.data() + size_t(y) * size_t(aMask.width()) : nullptr;
+    for (int x = 0; x < covered; ++x) {
+      const uint32_t mp = m[x];
+      // The mask's straight red channel.
+      uint32_t a = ((mp >> 24) == 255 ? mp >> 16 : Bitmap::Unpremultiply(mp) >> 16) & 255;
+      if (aInv) a = 255 - a;
+      const uint32_t sp = s[x];
+      o[x] = a == 0 ? 0 : a == 255 && (sp >> 24) == 255 ? sp : general(sp, a);
     }
+    // Beyond the mask everything is kept.
+    for (int x = covered; x < w; ++x) o[x] = (s[x] >> 24) == 255 ? s[x] : general(s[x], 255);
   }
   out->touch();
   return out;
