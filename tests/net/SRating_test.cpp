@@ -2,9 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "LoopbackServer.h"
-#include "SDK/API/SHttp.h"
-#include "SDK/API/SSettings.h"
+#include "RatingServer.h"
 #include "ShellFixture.h"
 
 namespace {
@@ -20,27 +18,10 @@ using testing_net::QAnswer;
 using testing_support::LogRecorder;
 using Table = SRating::Table;
 
-const std::string kRoot = "/rating/tolvar/";
+const std::string& kRoot = testing_net::RatingServer::kRoot;
 
 class RatingTest : public ::testing::Test {
  protected:
-  RatingTest() {
-    SHttp::ResetForTests();
-    SSettings::ResetForTests();
-    SSettings::Set(SSettings::RATING_URL, server.url());
-    SRating::Initialize("tolvar", true, 50);
-  }
-  ~RatingTest() override {
-    SRating::ResetForTests();
-    SSettings::ResetForTests();
-    SHttp::ResetForTests();
-  }
-  void Tables(const std::string& day, const std::string& week, const std::string& month, const std::string& all) {
-    server.Answer(kRoot + "day.php", {200, day, false});
-    server.Answer(kRoot + "week.php", {200, week, false});
-    server.Answer(kRoot + "month.php", {200, month, false});
-    server.Answer(kRoot + "all.php", {200, all, false});
-  }
   // Runs a fetch to its end; the number of completion calls.
   int Fetch(bool d = true, bool w = true, bool m = true, bool a = true) {
     int calls = 0;
@@ -55,12 +36,13 @@ class RatingTest : public ::testing::Test {
     return p;
   }
   platform::FakePlatform fp;
-  LoopbackServer server;
+  testing_net::RatingServer rating;
+  LoopbackServer& server = rating.server;
   LogRecorder log;
 };
 
 TEST_F(RatingTest, AFullRunFetchesTheFourTablesInOrder) {
-  Tables("Ann;500;Bob;300;", "W;1;", "M;2;", "A;3;");
+  rating.Tables("Ann;500;Bob;300;", "W;1;", "M;2;", "A;3;");
   EXPECT_EQ(Fetch(), 1);
   EXPECT_EQ(TablePaths(), (std::vector<std::string>{"day.php?a=50", "week.php?a=50", "month.php?a=50", "all.php?a=50"}));
   EXPECT_EQ(SRating::_day(), (Table{{"Ann", 500}, {"Bob", 300}}));
@@ -71,7 +53,7 @@ TEST_F(RatingTest, AFullRunFetchesTheFourTablesInOrder) {
 }
 
 TEST_F(RatingTest, OnlyTheTablesAskedForAreFetched) {
-  Tables("D;1;", "W;1;", "M;1;", "A;1;");
+  rating.Tables("D;1;", "W;1;", "M;1;", "A;1;");
   EXPECT_EQ(Fetch(true, false, false, true), 1);
   EXPECT_EQ(TablePaths(), (std::vector<std::string>{"day.php?a=50", "all.php?a=50"}));
   EXPECT_TRUE(SRating::_week().empty());
@@ -94,7 +76,7 @@ TEST_F(RatingTest, TheSubmissionIsPostedEscapedAndMergedIntoTheDayTableOnly) {
     SCOPED_TRACE(c.day);
     SRating::Initialize("tolvar", true, c.count);
     SRating::SubmitScore("Eve & Co;=", 400);
-    Tables(c.day, c.day, "", "");
+    rating.Tables(c.day, c.day, "", "");
     Fetch();
     EXPECT_EQ(SRating::_day(), c.expected);
     EXPECT_EQ(SRating::_week(), SRating::ParseTable(c.day, c.count));
@@ -117,17 +99,17 @@ TEST_F(RatingTest, AKnownNameKeepsItsPlaceAndOnlyGainsAHigherScore) {
   } cases[] = {{400, {{"Ann", 500}, {"Eve", 400}}}, {200, {{"Ann", 500}, {"Eve", 300}}}};
   for (auto& c : cases) {
     SRating::SubmitScore("Eve", c.submitted);
-    Tables("Ann;500;Eve;300;", "", "", "");
+    rating.Tables("Ann;500;Eve;300;", "", "", "");
     Fetch(true, false, false, false);
     EXPECT_EQ(SRating::_day(), c.expected);
   }
 }
 
 TEST_F(RatingTest, ATimedOutTableEndsTheRunAndKeepsTheOldTables) {
-  Tables("D;1;", "W;1;", "M;1;", "A;1;");
+  rating.Tables("D;1;", "W;1;", "M;1;", "A;1;");
   Fetch();
   server.Answer(kRoot + "week.php", {200, "late;9;", true});
-  Tables("D2;2;", "", "M2;2;", "A2;2;");
+  rating.Tables("D2;2;", "", "M2;2;", "A2;2;");
   server.Answer(kRoot + "week.php", {200, "late;9;", true});
   int calls = 0;
   SRating::GetResults([&] { ++calls; });
@@ -152,7 +134,7 @@ TEST_F(RatingTest, ATimedOutTableEndsTheRunAndKeepsTheOldTables) {
 }
 
 TEST_F(RatingTest, ASecondCallDuringARunQueuesItsTablesAndTakesOverTheCallback) {
-  Tables("D;1;", "W;1;", "M;1;", "A;1;");
+  rating.Tables("D;1;", "W;1;", "M;1;", "A;1;");
   int f = 0, g = 0;
   SRating::GetResults([&] { ++f; });
   SRating::GetResults([&] { ++g; }, false, true, false, false);
@@ -165,7 +147,7 @@ TEST_F(RatingTest, ASecondCallDuringARunQueuesItsTablesAndTakesOverTheCallback) 
 
 // A failed table keeps its old content and the run goes on with the next.
 TEST_F(RatingTest, BrokenRepliesNeverStopTheRun) {
-  Tables("D;1;", "W;1;", "M;1;", "A;1;");
+  rating.Tables("D;1;", "W;1;", "M;1;", "A;1;");
   Fetch();
   std::string many;
   for (int i = 0; i < 80; ++i) many += "p" + std::to_string(i) + ";" + std::to_string(1000 - i) + ";";
@@ -220,7 +202,7 @@ TEST_F(RatingTest, ASwitchedOffClientSendsNothingAndCallsBackAtOnce) {
 // stops there and the run goes on. An endless reply that never makes a row fails at its
 // limit and keeps the old table.
 TEST_F(RatingTest, AHugeTableReplyIsReadOnlyUpToItsCount) {
-  Tables("D;1;", "W;1;", "M;1;", "A;1;");
+  rating.Tables("D;1;", "W;1;", "M;1;", "A;1;");
   Fetch();
   std::string rows;
   for (int i = 0; i < 100; ++i) rows += "p" + std::to_string(i) + ";" + std::to_string(1000 - i) + ";";

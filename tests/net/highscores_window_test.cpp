@@ -6,23 +6,16 @@
 #include "APPLICATION/OBJECT/CPlaceRecord.h"
 #include "APPLICATION/OBJECT/CWaiter.h"
 #include "APPLICATION/WINDOW/CWndHighScores.h"
-#include "LoopbackServer.h"
-#include "SDK/API/RATING/SRating.h"
-#include "SDK/API/SHttp.h"
-#include "SDK/API/SSettings.h"
+#include "RatingServer.h"
 #include "SDK/TEXT/STextField.h"
 #include "ShippedWindows.h"
 
 namespace {
 
 using APPLICATION::WINDOW::CWndHighScores;
-using SDK::API::SHttp;
-using SDK::API::SSettings;
 using SDK::API::RATING::SRating;
 using testing_net::LoopbackServer;
 using testing_net::PumpUntil;
-
-const std::string kRoot = "/rating/tolvar/";
 
 std::string Entries(int n, const std::string& prefix = "P") {
   std::string s;
@@ -41,24 +34,7 @@ std::vector<std::string> Texts(const SDK::CORE::SSprite& s) {
 
 class HighScoresWindow : public testing_support::ShippedWindows {
  protected:
-  void SetUp() override {
-    SHttp::ResetForTests();
-    SSettings::ResetForTests();
-    SSettings::Set(SSettings::RATING_URL, server.url());
-    SRating::Initialize("tolvar", true, 50);
-    StartShipped();
-  }
-  void TearDown() override {
-    SRating::ResetForTests();
-    SSettings::ResetForTests();
-    SHttp::ResetForTests();
-  }
-  void Tables(const std::string& day, const std::string& week, const std::string& month, const std::string& all) {
-    server.Answer(kRoot + "day.php", {200, day, false});
-    server.Answer(kRoot + "week.php", {200, week, false});
-    server.Answer(kRoot + "month.php", {200, month, false});
-    server.Answer(kRoot + "all.php", {200, all, false});
-  }
+  void SetUp() override { StartShipped(); }
   platform::SRef<CWndHighScores> OpenLoaded() {
     auto w = Open<CWndHighScores>();
     EXPECT_TRUE(w->loading());
@@ -66,7 +42,8 @@ class HighScoresWindow : public testing_support::ShippedWindows {
     EXPECT_TRUE(PumpUntil(*fp, [&] { return !w->loading(); }));
     return w;
   }
-  LoopbackServer server;
+  testing_net::RatingServer rating;
+  LoopbackServer& server = rating.server;
 };
 
 TEST_F(HighScoresWindow, PodiumAndListFollowTheNumberOfEntries) {
@@ -84,7 +61,7 @@ TEST_F(HighScoresWindow, PodiumAndListFollowTheNumberOfEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entries);
-    Tables(Entries(c.entries), "", Entries(3, "M"), "");
+    rating.Tables(Entries(c.entries), "", Entries(3, "M"), "");
     auto w = OpenLoaded();
     ASSERT_EQ(w->shown(), CWndHighScores::RATING_DAY);
     EXPECT_FALSE(w->waiter()->parent());
@@ -124,7 +101,7 @@ TEST_F(HighScoresWindow, PodiumAndListFollowTheNumberOfEntries) {
 }
 
 TEST_F(HighScoresWindow, NamesLoseTheirUniqueSuffix) {
-  Tables("Annx7Q;30;Bob;20;Cy;10;Deex9z;5;", "", "", "");
+  rating.Tables("Annx7Q;30;Bob;20;Cy;10;Deex9z;5;", "", "", "");
   auto w = OpenLoaded();
   const auto* t = w->table(CWndHighScores::RATING_DAY);
   ASSERT_TRUE(t);
@@ -138,21 +115,41 @@ TEST_F(HighScoresWindow, NamesLoseTheirUniqueSuffix) {
 TEST_F(HighScoresWindow, RepliesThatGiveNothingShowTheEmptyState) {
   struct Case {
     const char* what;
-    std::string day;
+    testing_net::QAnswer day;
+    bool slow;  // never answers: the client's time limit ends the run
   };
   // A score that is no number still makes its row (it counts as 0); a reply without a single
-  // name and score pair gives nothing.
-  const Case cases[] = {{"all empty", ""}, {"garbled", "\x01\xff<html>x"}, {"markup", "<html><body>502</body></html>"}};
+  // name and score pair gives nothing, and so does one that fails. The other tables are empty.
+  const Case cases[] = {
+      {"all empty", {200, ""}, false},
+      {"garbled", {200, "\x01\xff<html>x"}, false},
+      {"markup", {200, "<html><body>502</body></html>"}, false},
+      {"server error", {500, "Ann;10;"}, false},
+      {"slow", {200, "Late;10;", true}, true},
+      {"8 MB without a pair", {200, "<html>no pairs in here ", false, size_t(8) << 20}, false},
+      {"endless without a pair", {200, "\x01\xfe<p>garbage", false, testing_net::kEndless}, false},
+  };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    Tables(c.day, "", "", "");
-    auto w = OpenLoaded();
+    rating.Tables("", "", "", "");
+    rating.Answer("day.php", c.day);
+    const size_t asked = server.seen().size();
+    auto w = Open<CWndHighScores>();
+    if (c.slow) {
+      ASSERT_TRUE(PumpUntil(*fp, [&] { return server.seen().size() > asked; }));
+      fp->Frames(5);
+      EXPECT_TRUE(w->loading());
+      EXPECT_TRUE(w->waiter()->running()) << "the busy indicator turns while the table is awaited";
+      fp->AdvanceTime(SRating::MAX_TIME_LOADING + 100);
+    }
+    ASSERT_TRUE(PumpUntil(*fp, [&] { return !w->loading(); }));
     EXPECT_EQ(w->shown(), -1) << "no table is shown";
     for (int i = 0; i < 4; ++i) EXPECT_FALSE(w->tab(i)->getEnable());
     EXPECT_EQ(w->scrollBar()->linked(), w->table(CWndHighScores::RATING_ALL)->view.get());
     EXPECT_FALSE(w->scrollBar()->slider()->visible());
     EXPECT_FALSE(w->scrollBar()->btnUp()->visible());
     EXPECT_FALSE(w->waiter()->parent());
+    EXPECT_EQ(w->table(CWndHighScores::RATING_DAY)->labels[0]->name(), "???");
     app->CloseAllWindows();
     fp->Frame(16);
   }
@@ -161,10 +158,10 @@ TEST_F(HighScoresWindow, RepliesThatGiveNothingShowTheEmptyState) {
 TEST_F(HighScoresWindow, AHugeTableIsCutAndASlowOneEndsInItsTime) {
   std::string huge;
   while (huge.size() < (1u << 20)) huge += Entries(100, "H");
-  server.Answer(kRoot + "day.php", {200, "", false});
-  server.Answer(kRoot + "week.php", {200, huge, false});
-  server.Answer(kRoot + "month.php", {200, "", true});  // never answers in time
-  server.Answer(kRoot + "all.php", {200, Entries(4), false});
+  rating.Answer("day.php", {200, "", false});
+  rating.Answer("week.php", {200, huge, false});
+  rating.Answer("month.php", {200, "", true});  // never answers in time
+  rating.Answer("all.php", {200, Entries(4), false});
   auto w = Open<CWndHighScores>();
   ASSERT_TRUE(PumpUntil(*fp, [&] { return server.paths().size() >= 3; }));
   fp->Frames(10);
@@ -178,7 +175,7 @@ TEST_F(HighScoresWindow, AHugeTableIsCutAndASlowOneEndsInItsTime) {
 }
 
 TEST_F(HighScoresWindow, AReplyAfterTheWindowClosedChangesNothing) {
-  Tables(Entries(20), Entries(5), "", "");
+  rating.Tables(Entries(20), Entries(5), "", "");
   for (bool closeAll : {false, true}) {
     SCOPED_TRACE(closeAll ? "all windows closed" : "the window closed");
     auto w = Open<CWndHighScores>();
