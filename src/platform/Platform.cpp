@@ -163,10 +163,10 @@ void Platform::RaiseMouse(const PointerInput& in) {
     case gpu::TouchPhase::Stationary:
       return;
   }
-  classic::MouseEvent e(*type, in.x, in.y);
+  classic::MouseEvent e(*type, in.x, in.y, iShiftHeld);
   iStage->dispatchEvent(e);
   if (in.phase == gpu::TouchPhase::Ended) {
-    classic::MouseEvent click(classic::NativeStage::CLICK, in.x, in.y);
+    classic::MouseEvent click(classic::NativeStage::CLICK, in.x, in.y, iShiftHeld);
     iStage->dispatchEvent(click);
   }
 }
@@ -181,6 +181,7 @@ void Platform::SetStageSize(int w, int h) {
 void Platform::SetActive(bool active) {
   if (active == iActive) return;
   iActive = active;
+  if (!active) iShiftHeld = false;  // a Shift let go elsewhere sends no key of its own here
   Guard([&] { iStage->dispatchEventWith(active ? classic::NativeStage::ACTIVATE : classic::NativeStage::DEACTIVATE); });
 }
 
@@ -191,6 +192,7 @@ void Platform::TextInput(const std::string& utf8, bool pasted) {
 }
 
 void Platform::Key(bool down, int keyCode, bool ctrl, bool shift) {
+  iShiftHeld = shift;
   classic::KeyboardEvent e(down ? classic::NativeStage::KEY_DOWN : classic::NativeStage::KEY_UP, keyCode, ctrl, shift);
   Guard([&] { iStage->dispatchEvent(e); });
 }

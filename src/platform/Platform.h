@@ -173,6 +173,7 @@ class Platform {
   };
   std::vector<PointerInput> iPointerInput;
   int iMouseTouch = -1;  // the touch that is the stage's mouse while it is down
+  bool iShiftHeld = false;  // as the last key event told
   void RaiseMouse(const PointerInput& in);
   WeakList<LoopService> iServices;
   WeakList<FrameListener> iFrameListeners;

@@ -1,6 +1,6 @@
-// Editing in the classic layer's multi-line text view: caret and selection keys, typed and
-// pasted text, copy and cut through the platform clipboard, and the view following the caret
-// line by line.
+// Editing in the classic layer's multi-line text view: caret and selection keys and pointer,
+// typed and pasted text, copy and cut through the platform clipboard, and the view following
+// the caret line by line.
 #include <gtest/gtest.h>
 
 #include "platform/FakePlatform.h"
@@ -113,6 +113,97 @@ TEST_F(TextViewEdit, TheViewFollowsTheCaretOneLineAtATime) {
   EXPECT_EQ(view->scrollV(), 8);
   fp.TypeText("\nline 11");
   EXPECT_EQ(view->scrollV(), 9) << "typing on a new last line scrolls it in";
+}
+
+TEST_F(TextViewEdit, APressPlacesTheCaretAndADragOrShiftSelects) {
+  // Ten digits a line: digits share one advance, so columns stand at its multiples.
+  std::string text;
+  for (int i = 0; i < 10; ++i) text += std::string("0123456789") + (i < 9 ? "\n" : "");
+  view->text(text);
+  const double advance = view->textWidth() / 10, lineHeight = 17, gutter = 2;
+  // In a moved and scaled panel, so that the press goes through every parent's place.
+  auto panel = platform::Create<platform::classic::Container>();
+  panel->x(40);
+  panel->y(20);
+  panel->scaleX(2);
+  panel->scaleY(2);
+  fp.stage().addChild(panel);
+  panel->addChild(view);
+  view->x(5);
+  view->y(6);
+  auto stageX = [&](double column) { return 40 + 2 * (5 + gutter + column * advance); };
+  auto stageY = [&](double line) { return 20 + 2 * (6 + gutter + line * lineHeight); };
+  auto field = platform::Create<platform::classic::TextField>();
+  fp.stage().addChild(field);
+  field->takeFocus();
+
+  constexpr int kShift = 0x400000E1;
+  struct Press {
+    const char* what;
+    double column, line;
+    bool shift;
+    int caret, anchor;
+  };
+  const Press presses[] = {
+      {"nearer the left boundary", 3.4, 1.5, false, 14, 14},
+      {"nearer the right boundary", 3.6, 0.5, false, 4, 4},
+      {"past the end of a line", 20, 2.5, false, 32, 32},
+      {"left of the text, in the gutter", -0.2, 2.5, false, 22, 22},
+      {"top gutter: the first line shown", 2, -0.05, false, 2, 2},
+      {"bottom gutter: the last line shown", 2, 3.05, false, 24, 24},
+      {"with Shift the selection grows from its anchor", 5, 0.5, true, 5, 24},
+  };
+  for (const Press& p : presses) {
+    SCOPED_TRACE(p.what);
+    if (p.shift) fp.Key(true, kShift, false, true);
+    fp.Tap(stageX(p.column), stageY(p.line));
+    if (p.shift) fp.Key(false, kShift, false, false);
+    EXPECT_EQ(view->caretIndex(), p.caret);
+    EXPECT_EQ(view->selectionBegin, p.anchor);
+    EXPECT_TRUE(view->hasFocus()) << "a press takes the focus";
+  }
+
+  // A drag selects; past the bottom edge the view scrolls on, line by line.
+  fp.TouchBegin(stageX(2), stageY(1.5));
+  fp.Frame(16);
+  fp.TouchMove(stageX(7), stageY(2.5));
+  fp.Frame(16);
+  EXPECT_EQ(view->selectionBegin, 13);
+  EXPECT_EQ(view->caretIndex(), 29);
+  fp.TouchMove(stageX(7), stageY(3.5));
+  fp.Frame(16);
+  EXPECT_EQ(view->lineOf(view->caretIndex()), 3);
+  EXPECT_EQ(view->scrollV(), 2);
+  fp.TouchMove(stageX(7), stageY(3.5));
+  fp.Frame(16);
+  EXPECT_EQ(view->lineOf(view->caretIndex()), 4) << "a line further down, now that the view shows line 2 first";
+  EXPECT_EQ(view->scrollV(), 3);
+  fp.TouchEnd(stageX(7), stageY(3.5));
+  fp.Frame(16);
+  EXPECT_EQ(view->selectionBegin, 13);
+  fp.Hover(stageX(1), stageY(0.5));
+  fp.Frame(16);
+  EXPECT_EQ(view->caretIndex(), 4 * 11 + 7) << "a move with nothing pressed selects nothing";
+  // Lines scrolled away above: the first line shown is line 3.
+  fp.Tap(stageX(1), stageY(0.5));
+  EXPECT_EQ(view->caretIndex(), 2 * 11 + 1);
+
+  // What covers the view takes its press, even a view that does nothing with it; and a view
+  // that is not edited takes none.
+  auto cover = platform::Create<TextView>();
+  cover->width(300);
+  cover->height(100);
+  fp.stage().addChild(cover);
+  fp.Tap(stageX(5), stageY(1.5));
+  EXPECT_EQ(view->caretIndex(), 23);
+  fp.stage().removeChild(cover.get());
+  view->input = false;
+  fp.Tap(stageX(5), stageY(1.5));
+  EXPECT_EQ(view->caretIndex(), 23);
+  view->input = true;
+  panel->removeChild(view.get());
+  fp.Tap(stageX(5), stageY(1.5));
+  EXPECT_EQ(view->caretIndex(), 23) << "off the stage it hears no press";
 }
 
 TEST_F(TextViewEdit, TheFocusGoesToOneFieldAtATime) {

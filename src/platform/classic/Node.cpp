@@ -16,6 +16,14 @@ NativeStage* Node::stage() const {
   return const_cast<NativeStage*>(dynamic_cast<const NativeStage*>(n));
 }
 
+void Node::globalToLocal(double& px, double& py) const {
+  // The stage's own coordinates are the global ones.
+  if (!iParent) return;
+  iParent->globalToLocal(px, py);
+  px = (px - iX) / (iScaleX != 0 ? iScaleX : 1);
+  py = (py - iY) / (iScaleY != 0 ? iScaleY : 1);
+}
+
 void Node::invalidate() {
   // Off the stage nothing shows; adding to the stage invalidates the parent.
   if (NativeStage* s = stage()) s->iDirty = true;

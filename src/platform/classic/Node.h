@@ -41,6 +41,9 @@ class Node : public Object, public EventDispatcher, public FrameListener {
   void visible(bool v) { iVisible = v; invalidate(); }
   Container* parent() const { return iParent; }
   NativeStage* stage() const;
+  // A point of the stage in this node's own coordinates, through every parent's position and
+  // scale, as the stage's hit test reaches it.
+  void globalToLocal(double& x, double& y) const;
 
   std::string name;
   // Applied where the node is drawn into a bitmap.
@@ -148,8 +151,10 @@ struct KeyboardEvent : Event {
 };
 
 struct MouseEvent : Event {
-  MouseEvent(const std::string& type, double x, double y) : Event(type), stageX(x), stageY(y) {}
+  MouseEvent(const std::string& type, double x, double y, bool aShift = false)
+      : Event(type), stageX(x), stageY(y), shiftKey(aShift) {}
   double stageX, stageY;
+  bool shiftKey;  // Shift held, as the last key event told
 };
 
 }  // namespace platform::classic

@@ -323,6 +323,89 @@ void TextView::scrollV(int v) {
   dispatchEvent(e);
 }
 
+double TextView::LineX(size_t line) const {
+  const double free = iWidth - 2 * GUTTER - iLineWidths[line];
+  if (iFormat.align == TextAlign::Center) return GUTTER + free / 2;
+  if (iFormat.align == TextAlign::Right) return GUTTER + free;
+  return GUTTER;
+}
+
+int TextView::offsetAt(double px, double py) const {
+  if (iLines.empty()) return 0;  // never laid out: no text
+  int line = iScrollV - 1 + int(std::floor((py - GUTTER) / LineHeight()));
+  // Inside the view the line is one of those drawn there, a part-shown last line among them.
+  if (py >= 0 && py < iHeight) {
+    const int drawn = std::max(1, int(std::ceil((iHeight - 2 * GUTTER) / LineHeight())));
+    line = std::clamp(line, iScrollV - 1, iScrollV - 2 + drawn);
+  }
+  line = std::clamp(line, 0, numLines() - 1);
+  const std::string& s = iLines[size_t(line)];
+  const double x = px - LineX(size_t(line));
+  Measure m;
+  SelectFont(m.cr, iFormat, embedFonts);
+  // Boundaries left to right, until one stands past the point: the nearer of it and the last.
+  size_t best = 0;
+  double bestX = 0;
+  for (size_t at = 0; at < s.size();) {
+    size_t next = at + 1;
+    while (next < s.size() && Continuation(static_cast<unsigned char>(s[next]))) ++next;
+    cairo_text_extents_t ext;
+    cairo_text_extents(m.cr, s.substr(0, next).c_str(), &ext);
+    if (ext.x_advance >= x) {
+      if (ext.x_advance - x < x - bestX) best = next;
+      break;
+    }
+    best = next;
+    bestX = ext.x_advance;
+    at = next;
+  }
+  return LineStart(line) + int(best);
+}
+
+void TextView::onStageChanged(bool added) {
+  Node::onStageChanged(added);
+  NativeStage* s = stage();
+  if (!s) return;
+  if (added && !iPointerDown) {
+    auto on = [this](Pointer what) {
+      return WeakCallback(this, [what](TextView* v, Event& e) { v->OnPointer(static_cast<MouseEvent&>(e), what); });
+    };
+    iPointerDown = s->addEventListener(NativeStage::MOUSE_DOWN, on(Pointer::Down));
+    iPointerMove = s->addEventListener(NativeStage::MOUSE_MOVE, on(Pointer::Move));
+    iPointerUp = s->addEventListener(NativeStage::MOUSE_UP, on(Pointer::Up));
+  } else if (!added && iPointerDown) {
+    s->removeEventListener(NativeStage::MOUSE_DOWN, iPointerDown);
+    s->removeEventListener(NativeStage::MOUSE_MOVE, iPointerMove);
+    s->removeEventListener(NativeStage::MOUSE_UP, iPointerUp);
+    iPointerDown = iPointerMove = iPointerUp = 0;
+    iDragging = false;
+  }
+}
+
+// Only an input view takes the pointer: a press that the stage's hit test gives to it places
+// the caret (with Shift, extends the selection) and takes the focus; a drag from there selects.
+void TextView::OnPointer(const MouseEvent& e, Pointer what) {
+  if (what == Pointer::Up) {
+    iDragging = false;
+    return;
+  }
+  if (what == Pointer::Move && !iDragging) return;
+  if (what == Pointer::Down) {
+    NativeStage* s = stage();
+    if (!input || !s) return;
+    const Node* top = s->nodeAt(e.stageX, e.stageY);
+    if (top != this) return;
+  }
+  double lx = e.stageX, ly = e.stageY;
+  globalToLocal(lx, ly);
+  const int to = offsetAt(lx, ly);
+  if (what == Pointer::Down) {
+    iDragging = true;
+    if (!hasFocus()) takeFocus();
+  }
+  MoveCaret(to, what == Pointer::Move || e.shiftKey);
+}
+
 void TextView::draw(cairo_t* cr) {
   cairo_save(cr);
   if (background || border) {
@@ -349,10 +432,7 @@ void TextView::draw(cairo_t* cr) {
   int lineStart = LineStart(iScrollV - 1);
   for (size_t i = size_t(iScrollV - 1); i < iLines.size() && y - fe.ascent < iHeight; ++i, y += LineHeight()) {
     const std::string& line = iLines[i];
-    double free = iWidth - 2 * GUTTER - iLineWidths[i];
-    double lx = GUTTER;
-    if (iFormat.align == TextAlign::Center) lx += free / 2;
-    if (iFormat.align == TextAlign::Right) lx += free;
+    const double lx = LineX(i);
     const int lineEnd = lineStart + int(line.size());
     auto xAt = [&](int offset) {
       cairo_text_extents_t ext;

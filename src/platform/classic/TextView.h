@@ -1,8 +1,9 @@
 #pragma once
 // Text of the classic layer: one format for the whole text, lines broken at newlines,
 // measured, aligned and scrolled by whole lines. In input mode it is edited: a caret and a
-// selection moved by the editing keys, typed and pasted text filtered by `restrict` and
-// `maxChars`, copy and cut through the platform's clipboard, and the view following the caret.
+// selection moved by the editing keys or by the pointer (a press places the caret, a drag or a
+// press with Shift selects), typed and pasted text filtered by `restrict` and `maxChars`, copy
+// and cut through the platform's clipboard, and the view following the caret.
 #include <cstdint>
 #include <string>
 
@@ -83,11 +84,21 @@ class TextView : public Node {
   int linesShown() const;
   // The line (from 0) of a byte offset.
   int lineOf(int offset) const;
+  // The character boundary nearest a point of the view's coordinates: the line under it
+  // (above or below the view, the line there, so that a drag past an edge scrolls), the
+  // column nearest it on that line.
+  int offsetAt(double x, double y) const;
 
   bool hitTestLocal(double x, double y) const override { return x >= 0 && y >= 0 && x < iWidth && y < iHeight; }
   void draw(cairo_t* cr) override;
 
+ protected:
+  void onStageChanged(bool added) override;
+
  private:
+  enum class Pointer { Down, Move, Up };
+  void OnPointer(const MouseEvent& e, Pointer what);
+  double LineX(size_t line) const;
   void Relayout();
   double LineHeight() const;
   int LineStart(int line) const;
@@ -102,6 +113,8 @@ class TextView : public Node {
   std::vector<std::string> iLines;
   std::vector<double> iLineWidths;
   int iScrollV = 1;
+  ListenerId iPointerDown = 0, iPointerMove = 0, iPointerUp = 0;
+  bool iDragging = false;
 };
 
 }  // namespace platform::classic

@@ -3,6 +3,8 @@
 // twice keeps its authored delays. Its buttons are pressed as a player would, on the stage.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "APPLICATION/DATA/CLevel.h"
 #include "APPLICATION/OBJECT/CEditor.h"
 #include "APPLICATION/WINDOW/CWndGame.h"
@@ -50,6 +52,25 @@ TEST_F(EditorTest, ShowsTheCurrentLevelUnderAHeading) {
   const std::string& text = editor->editor()->text();
   EXPECT_EQ(text.rfind("<!-- level 3 -->\n<level", 0), 0u) << text.substr(0, 40);
   EXPECT_TRUE(editor->editor()->hasFocus());
+}
+
+TEST_F(EditorTest, APressInTheTextPlacesTheCaret) {
+  const auto& view = editor->editor();
+  const size_t heading = view->text().find('\n');
+  // A point of the field on line `line` (from 0), `x` pixels into it.
+  auto press = [&](double x, double line) {
+    const double lineHeight = std::ceil(14 * SApplication::SCALE * 1.15);
+    fp->Tap(editor->x() + view->x() + x, editor->y() + view->y() + 2 + lineHeight * line);
+    fp->Frame(16);
+  };
+  press(1, 1.5);
+  EXPECT_EQ(view->caretIndex(), int(heading) + 1) << "the start of the second line";
+  press(view->width() - 4, 0.5);
+  EXPECT_EQ(view->caretIndex(), int(heading)) << "past its end: the end of the heading line";
+  EXPECT_TRUE(view->hasFocus());
+  Click(*editor->iCloseButton());
+  press(1, 1.5);
+  EXPECT_EQ(view->caretIndex(), int(heading)) << "a hidden overlay takes no press";
 }
 
 TEST_F(EditorTest, ApplyReplacesOnlyTheCurrentLevelAndPlaysIt) {
