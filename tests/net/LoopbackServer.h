@@ -1,7 +1,7 @@
 #pragma once
 // An HTTP server on 127.0.0.1 for the clients' tests: it records every request and answers
-// each path as the test scripts it (text, status, garbage, a hang until released, or the text
-// repeated to a length or without end).
+// each path as the test scripts it (text, status, garbage, a hang until released, a late or
+// dripping reply, or the text repeated to a length or without end).
 #include <arpa/inet.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -33,7 +33,10 @@ struct QAnswer {
   // The body repeated to this many bytes, sent as it is made; kEndless sends until the client
   // goes away.
   size_t repeatTo = 0;
+  int delayMs = 0;  // the reply begins this late
+  int dripMs = 0;   // the body goes in pieces of kDripBytes, this long apart
 };
+inline constexpr size_t kDripBytes = 16;
 inline constexpr size_t kEndless = size_t(-1);
 
 class LoopbackServer {
@@ -48,7 +51,16 @@ class LoopbackServer {
         if (it != iAnswers.end()) a = it->second;
         if (a.hang) iReleased.wait_for(lock, std::chrono::seconds(5), [this] { return iRelease; });
       }
+      if (a.delayMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(a.delayMs));
       res.status = a.status;
+      if (a.dripMs > 0 && !a.body.empty()) {
+        res.set_content_provider(a.body.size(), "text/plain",
+                                 [body = a.body, ms = a.dripMs](size_t offset, size_t length, httplib::DataSink& sink) {
+                                   std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+                                   return sink.write(body.data() + offset, std::min(length, kDripBytes));
+                                 });
+        return;
+      }
       if (a.repeatTo == 0 || a.body.empty()) {
         res.set_content(a.body, "text/plain");
         return;

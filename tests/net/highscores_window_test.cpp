@@ -155,6 +155,19 @@ TEST_F(HighScoresWindow, RepliesThatGiveNothingShowTheEmptyState) {
   }
 }
 
+// The client of this build is off: it answers at once, and the window opens on the empty state.
+TEST_F(HighScoresWindow, ASwitchedOffClientGivesTheEmptyStateAsTheWindowOpens) {
+  SRating::Initialize("tolvar", false, 50);
+  auto w = Open<CWndHighScores>();
+  EXPECT_FALSE(w->loading());
+  EXPECT_FALSE(w->waiter()->parent());
+  EXPECT_FALSE(w->waiter()->running());
+  EXPECT_EQ(w->shown(), -1);
+  for (int i = 0; i < 4; ++i) EXPECT_FALSE(w->tab(i)->getEnable());
+  EXPECT_FALSE(w->scrollBar()->slider()->visible());
+  EXPECT_TRUE(server.seen().empty());
+}
+
 TEST_F(HighScoresWindow, AHugeTableIsCutAndASlowOneEndsInItsTime) {
   std::string huge;
   while (huge.size() < (1u << 20)) huge += Entries(100, "H");

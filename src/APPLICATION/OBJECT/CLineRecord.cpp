@@ -32,9 +32,9 @@ void CLineRecord::AddText(SDK::CORE::SSprite& aTo, const std::string& aText, int
 
 void CLineRecord::Construct() {
   SSprite::Construct();
-  AddText(*this, std::to_string(iRank), 16, STextField::ALIGN_CENTER, 30, 0, 0);
-  AddText(*this, ShownName(iName), 16, STextField::ALIGN_LEFT, 300, 35, 0);
-  AddText(*this, std::to_string(iScore), 16, STextField::ALIGN_RIGHT, 100, 377, 0);
+  AddText(*this, std::to_string(iRank), TEXT_SIZE, STextField::ALIGN_CENTER, 30, 0, 0);
+  AddText(*this, ShownName(iName), TEXT_SIZE, STextField::ALIGN_LEFT, 300, 35, 0);
+  AddText(*this, std::to_string(iScore), TEXT_SIZE, STextField::ALIGN_RIGHT, 100, 377, 0);
 }
 
 }  // namespace APPLICATION::OBJECT

@@ -10,6 +10,8 @@ namespace APPLICATION::OBJECT {
 class CLineRecord : public SDK::CORE::SSprite {
   S_CLASS(CLineRecord, SDK::CORE::SSprite, "APPLICATION.OBJECT")
 
+  static constexpr int TEXT_SIZE = 16;
+
   CLineRecord(std::string aName, int aRank, int aScore) : iName(std::move(aName)), iRank(aRank), iScore(aScore) {}
 
   // The name as the tables show it: a name of more than 3 characters loses its last 3.

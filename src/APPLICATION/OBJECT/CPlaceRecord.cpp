@@ -9,8 +9,8 @@ using SDK::TEXT::STextField;
 
 void CPlaceRecord::Construct() {
   SSprite::Construct();
-  CLineRecord::AddText(*this, CLineRecord::ShownName(iName), 20, STextField::ALIGN_CENTER, 110, 0, 0);
-  CLineRecord::AddText(*this, std::to_string(iScore), 18, STextField::ALIGN_CENTER, 110, 0, 22);
+  CLineRecord::AddText(*this, CLineRecord::ShownName(iName), NAME_SIZE, STextField::ALIGN_CENTER, 110, 0, 0);
+  CLineRecord::AddText(*this, std::to_string(iScore), SCORE_SIZE, STextField::ALIGN_CENTER, 110, 0, 22);
 }
 
 }  // namespace APPLICATION::OBJECT

@@ -9,6 +9,8 @@ namespace APPLICATION::OBJECT {
 class CPlaceRecord : public SDK::CORE::SSprite {
   S_CLASS(CPlaceRecord, SDK::CORE::SSprite, "APPLICATION.OBJECT")
 
+  static constexpr int NAME_SIZE = 20, SCORE_SIZE = 18;
+
   CPlaceRecord(std::string aName, int aScore) : iName(std::move(aName)), iScore(aScore) {}
   const std::string& name() const { return iName; }
   int score() const { return iScore; }

@@ -7,6 +7,7 @@
 #include "APPLICATION/OBJECT/CWaiter.h"
 #include "SDK/CORE/SApplication.h"
 #include "SDK/SOUND/SSoundManager.h"
+#include "SDK/TEXT/STextField.h"
 
 namespace APPLICATION::WINDOW {
 
@@ -21,6 +22,8 @@ using SDK::CORE::SApplication;
 namespace {
 constexpr double VIEW_X = 145, VIEW_Y = 286;
 constexpr int NUM_LINES = 11;
+// The bold faces of the lines and the podium labels.
+constexpr int FACE_SIZES[] = {OBJECT::CLineRecord::TEXT_SIZE, CPlaceRecord::NAME_SIZE, CPlaceRecord::SCORE_SIZE};
 }  // namespace
 
 void CWndHighScores::Init() {
@@ -58,6 +61,9 @@ void CWndHighScores::Init() {
   // A reply that comes after the window is released finds nothing to call.
   SRating::GetResults(platform::WeakCallback(this, &CWndHighScores::OnComplete));
   if (isDispose) return;
+  // A client that is off answers at once: the tables are made with the window.
+  while (iArrived && Step()) {
+  }
   if (SApplication::sInstance) SApplication::sInstance->AddAnimateByRender(this);
 }
 
@@ -94,17 +100,35 @@ CWndHighScores::QTableView CWndHighScores::MakeView(const SRating::Table& aTable
 }
 
 void CWndHighScores::OnComplete() {
-  if (isDispose) return;
+  if (isDispose || iArrived) return;
+  iArrived = true;
+  iTables = {SRating::_day(), SRating::_week(), SRating::_month(), SRating::_all()};
+}
+
+// The tables are made a piece a frame, so that no turn of the loop holds them all (four full
+// tables take several milliseconds, a face drawn for the first time some more): the faces
+// while the reply is awaited, then one view a frame, and with the last the table is shown.
+// False once it is.
+bool CWndHighScores::Step() {
+  if (!iLoading) return false;
+  if (iFacesMade < std::size(FACE_SIZES)) {
+    SDK::TEXT::STextField::PrepareFace(std::nullopt, FACE_SIZES[iFacesMade++], true);
+    return true;
+  }
+  if (!iArrived) return true;
+  iViews[iViewsMade] = MakeView(iTables[iViewsMade]);
+  AddDispose(iViews[iViewsMade].view);
+  if (++iViewsMade < iViews.size()) return true;
+  ShowTables();
+  return false;
+}
+
+void CWndHighScores::ShowTables() {
   iLoading = false;
   iWaiter->Stop();
   iWaiter->removeFromParent();
-  const SRating::Table* tables[] = {&SRating::_day(), &SRating::_week(), &SRating::_month(), &SRating::_all()};
-  for (size_t i = 0; i < 4; ++i) {
-    iViews[i] = MakeView(*tables[i]);
-    AddDispose(iViews[i].view);
-  }
   for (int i = 0; i < 4; ++i)
-    if (!tables[i]->empty()) {
+    if (!iTables[size_t(i)].empty()) {
       ShowTable(i);
       SelectTab(i);
       return;
@@ -143,7 +167,8 @@ void CWndHighScores::OnPress(SButton& aButton) {
 
 void CWndHighScores::OnEnterFrame() {
   if (isDispose) return;
-  if (iShown >= 0) iViews[size_t(iShown)].view->OnEnterFrame();
+  if (iLoading) Step();
+  else if (iShown >= 0) iViews[size_t(iShown)].view->OnEnterFrame();
 }
 
 void CWndHighScores::Free() {

@@ -50,6 +50,8 @@ class CWndHighScores : public SDK::CORE::SWindow, public SDK::CORE::IAnimate {
 
  private:
   void OnComplete();
+  bool Step();
+  void ShowTables();
   void OnPress(SDK::BUTTONS::SButton& aButton);
   void ShowTable(int aRating);
   void SelectTab(int aRating);
@@ -62,6 +64,10 @@ class CWndHighScores : public SDK::CORE::SWindow, public SDK::CORE::IAnimate {
   platform::SRef<OBJECT::CWaiter> iWaiter;
   platform::SRef<OBJECT::CHighScoreSlider> iScrollBar;
   bool iLoading = false;
+  // The tables as the reply left them, and the work done toward showing them.
+  std::array<SDK::API::RATING::SRating::Table, 4> iTables;
+  bool iArrived = false;
+  size_t iFacesMade = 0, iViewsMade = 0;
 };
 
 }  // namespace APPLICATION::WINDOW

@@ -6,6 +6,7 @@
 #include "SDK/DEBUG/SLoger.h"
 #include "SDK/TEXT/SFontManager.h"
 #include "SDK/TEXT/STextInput.h"
+#include "platform/gpu/BitmapFont.h"
 
 namespace SDK::TEXT {
 
@@ -49,6 +50,13 @@ void STextField::Construct() {
   }
   mouseEnabled(false);
   iTextFieldDynamic->batchable(true);
+}
+
+void STextField::PrepareFace(const std::optional<std::string>& fontName, int size, bool bold) {
+  // As Construct names the font and the gpu field resolves it.
+  const std::string resolved =
+      SFontManager::instance().GetFontName(fontName ? *fontName : SFontManager::FONT_GPU_DEFAULT, size, false);
+  platform::gpu::BitmapFont::Resolve(resolved, size, bold);
 }
 
 void STextField::_text(const std::string& v) {

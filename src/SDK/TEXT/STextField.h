@@ -51,6 +51,10 @@ class STextField : public CORE::SSprite {
 
   void Free() override;
 
+  // Makes the face that a text of this font, size and weight draws with, so that the first
+  // such text costs no more than the next: a screen can make its faces a frame apiece.
+  static void PrepareFace(const std::optional<std::string>& fontName, int size, bool bold);
+
  protected:
   void Construct() override;
 
