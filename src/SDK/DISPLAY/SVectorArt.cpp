@@ -21,10 +21,21 @@ struct SVectorArt::Handle {
   ~Handle() {
     if (h) g_object_unref(h);
   }
+  // Null in `h`, with the reason in `why`, when the bytes are not a document.
+  Handle(const std::vector<uint8_t>& bytes, std::string& why) {
+    GError* err = nullptr;
+    // No external files: art is self-contained, and a document must not reach the file system.
+    GInputStream* in = g_memory_input_stream_new_from_data(bytes.data(), gssize(bytes.size()), nullptr);
+    h = rsvg_handle_new_from_stream_sync(in, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
+    g_object_unref(in);
+    if (!h) why = err ? err->message : "unknown";
+    if (err) g_error_free(err);
+    if (h) rsvg_handle_set_dpi(h, 96);
+  }
 };
 
-SVectorArt::SVectorArt(std::unique_ptr<Handle> h, double w, double hgt, std::string name)
-    : iHandle(std::move(h)), iWidth(w), iHeight(hgt), iName(std::move(name)) {}
+SVectorArt::SVectorArt(Bytes bytes, double w, double hgt, std::string name)
+    : iBytes(std::move(bytes)), iWidth(w), iHeight(hgt), iName(std::move(name)) {}
 SVectorArt::~SVectorArt() = default;
 
 std::shared_ptr<SVectorArt> SVectorArt::FromData(const void* data, size_t size, const std::string& name) {
@@ -32,26 +43,29 @@ std::shared_ptr<SVectorArt> SVectorArt::FromData(const void* data, size_t size, 
     SLoger::WARNING("SVectorArt -> empty document : " + name);
     return nullptr;
   }
-  GError* err = nullptr;
-  auto handle = std::make_unique<Handle>();
-  // No external files: art is self-contained, and a document must not reach the file system.
-  GInputStream* in = g_memory_input_stream_new_from_data(data, gssize(size), nullptr);
-  handle->h = rsvg_handle_new_from_stream_sync(in, nullptr, RSVG_HANDLE_FLAGS_NONE, nullptr, &err);
-  g_object_unref(in);
-  if (!handle->h) {
-    SLoger::WARNING("SVectorArt -> cannot read " + name + " : " + (err ? err->message : "unknown"));
-    if (err) g_error_free(err);
+  auto p = static_cast<const uint8_t*>(data);
+  return FromData(std::make_shared<const std::vector<uint8_t>>(p, p + size), name);
+}
+
+std::shared_ptr<SVectorArt> SVectorArt::FromData(Bytes bytes, const std::string& name) {
+  if (!bytes || bytes->empty()) {
+    SLoger::WARNING("SVectorArt -> empty document : " + name);
     return nullptr;
   }
-  rsvg_handle_set_dpi(handle->h, 96);
+  std::string why;
+  Handle handle(*bytes, why);
+  if (!handle.h) {
+    SLoger::WARNING("SVectorArt -> cannot read " + name + " : " + why);
+    return nullptr;
+  }
   gdouble w = 0, h = 0;
   // A document without a size of its own is kept at 0 x 0: it draws nothing.
-  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle->h, &w, &h) || !(w > 0) || !(h > 0) || !std::isfinite(w) ||
+  if (!rsvg_handle_get_intrinsic_size_in_pixels(handle.h, &w, &h) || !(w > 0) || !(h > 0) || !std::isfinite(w) ||
       !std::isfinite(h)) {
     SLoger::WARNING("SVectorArt -> no size : " + name);
     w = h = 0;
   }
-  return std::shared_ptr<SVectorArt>(new SVectorArt(std::move(handle), w, h, name));
+  return std::shared_ptr<SVectorArt>(new SVectorArt(std::move(bytes), w, h, name));
 }
 
 std::shared_ptr<SVectorArt> SVectorArt::FromFile(const std::string& path) {
@@ -85,12 +99,19 @@ platform::SRef<platform::Bitmap> SVectorArt::Draw(double fw, double fh, double s
     return nullptr;
   }
   auto bmp = platform::Bitmap::Make(std::max(1, int(fw)), std::max(1, int(fh)), true, 0);
+  if (iWidth == 0 || iHeight == 0) return bmp;
+  std::string why;
+  Handle handle(*iBytes, why);
+  if (!handle.h) {
+    SLoger::WARNING("SVectorArt -> cannot draw " + iName + " : " + why);
+    return bmp;
+  }
   CairoCanvas canvas(*bmp);
   cairo_translate(canvas.cr, offset, offset);
   cairo_scale(canvas.cr, scale, scale);
   RsvgRectangle viewport{0, 0, iWidth, iHeight};
   GError* err = nullptr;
-  if (!rsvg_handle_render_document(iHandle->h, canvas.cr, &viewport, &err)) {
+  if (!rsvg_handle_render_document(handle.h, canvas.cr, &viewport, &err)) {
     SLoger::WARNING("SVectorArt -> cannot draw " + iName + " : " + (err ? err->message : "unknown"));
     if (err) g_error_free(err);
   }

@@ -1,8 +1,12 @@
 #pragma once
-// Vector art (SVG) parsed once and rasterised at any scale.
+// Vector art (SVG) rasterised at any scale. Only the document's bytes are kept between
+// drawings: a parsed document takes several times its size, and most art is drawn once per
+// screen that loads it.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Bitmap.h"
 
@@ -13,6 +17,9 @@ class SVectorArt {
   // Null, with a warning logged, when the document cannot be read; a document without a size
   // (no width, height or view box) is logged too and kept at 0 x 0.
   static std::shared_ptr<SVectorArt> FromData(const void* data, size_t size, const std::string& name = "svg");
+  // The same, sharing bytes that are kept anyway (a library's member file).
+  using Bytes = std::shared_ptr<const std::vector<uint8_t>>;
+  static std::shared_ptr<SVectorArt> FromData(Bytes bytes, const std::string& name = "svg");
   static std::shared_ptr<SVectorArt> FromFile(const std::string& path);
   ~SVectorArt();
 
@@ -34,9 +41,9 @@ class SVectorArt {
 
  private:
   struct Handle;
-  SVectorArt(std::unique_ptr<Handle> h, double w, double hgt, std::string name);
+  SVectorArt(Bytes bytes, double w, double hgt, std::string name);
   platform::SRef<platform::Bitmap> Draw(double fw, double fh, double scale, double offset) const;
-  std::unique_ptr<Handle> iHandle;
+  Bytes iBytes;
   double iWidth, iHeight;
   std::string iName;
 };

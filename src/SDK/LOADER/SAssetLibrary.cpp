@@ -170,7 +170,7 @@ platform::SRef<SAssetLibrary> SAssetLibrary::FromZip(const Bytes& data, std::str
       }
     } else if (kind == "drawing") {
       m->kind = Kind::Drawing;
-      m->drawing = SDK::DISPLAY::SVectorArt::FromData(m->bytes->data(), m->bytes->size(), m->file);
+      m->drawing = SDK::DISPLAY::SVectorArt::FromData(m->bytes, m->file);
       if (!m->drawing) {
         Fail(error, "drawing [" + m->id + "] does not parse");
         return nullptr;
