@@ -63,6 +63,9 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Open(int width, int height, std::strin
   p->iSubsystems.up = true;
   // Frames are paced by the loop, never by the display.
   SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+  // A 2D renderer tests no depth and no stencil: without them a 1920 x 1080 window holds 8 MB less.
+  SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
+  SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
   p->iWindow.reset(
       SDL_CreateWindow("Tolvaran", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, SDL_WINDOW_SHOWN));
   if (!p->iWindow) return fail("window");
