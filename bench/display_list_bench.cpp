@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "BenchMain.h"
+#include "RenderBench.h"
 #include "platform/gpu/Image.h"
 #include "platform/sdl/Renderer.h"
 #include "platform/gpu/Stage.h"
@@ -98,23 +99,6 @@ bool Ready(benchmark::State& state, Sdl& sdl) {
 
 using Clock = std::chrono::steady_clock;
 
-// CPU time of this thread: the drawing work as the processor did it, whatever time the
-// scheduler gave to others meanwhile.
-double ThreadSeconds() {
-  timespec ts;
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
-  return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
-}
-
-// Waits until the renderer has drawn everything queued, by reading one pixel back: a software
-// rasteriser otherwise goes on with one side's frame on every core while the other side draws,
-// and the two sides' drawing then meets contention that varies from frame to frame.
-void Finish(SDL_Renderer* r) {
-  uint32_t pixel;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-}
-
 // One side's frame: clear, [move the sprites, draw them], finish, present. The part in brackets
 // is the CPU drawing work (traversal, vertex math, queueing in SDL) without the rasterising,
 // timed in thread CPU time; the whole frame, rasterising included, in wall time.
@@ -126,10 +110,10 @@ Times TimedFrame(SDL_Renderer* r, Draw&& draw) {
   auto t0 = Clock::now();
   SDL_SetRenderDrawColor(r, 0, 0, 0, 255);
   SDL_RenderClear(r);
-  double c1 = ThreadSeconds();
+  double c1 = ThreadCpuSeconds();
   draw();
-  double c2 = ThreadSeconds();
-  Finish(r);
+  double c2 = ThreadCpuSeconds();
+  FinishRendering(r);
   SDL_RenderPresent(r);
   return {c2 - c1, std::chrono::duration<double>(Clock::now() - t0).count()};
 }
@@ -223,12 +207,6 @@ class DirectSide {
   int iCalls = 0;
 };
 
-double MedianUs(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-  return v[v.size() / 2] * 1e6;
-}
-
 // Both sides of a case in one run, a frame of each in turn (which goes first alternates), so
 // that whatever else the machine does reaches both alike; each side's time is the median of
 // its frames, so a frame cut short by the scheduler does not count.
@@ -256,7 +234,8 @@ void Case(benchmark::State& state, Scene scene) {
     directDraw.push_back(b.draw);
     directFrame.push_back(b.frame);
   }
-  const double ld = MedianUs(listDraw), dd = MedianUs(directDraw), lf = MedianUs(listFrame), df = MedianUs(directFrame);
+  const double ld = Median(listDraw) * 1e6, dd = Median(directDraw) * 1e6, lf = Median(listFrame) * 1e6,
+               df = Median(directFrame) * 1e6;
   state.counters["list_draw_us"] = ld;
   state.counters["direct_draw_us"] = dd;
   state.counters["list_frame_us"] = lf;
@@ -287,51 +266,29 @@ void Register() {
 // repetition) gives the ratio of its two sides' medians; the figure is the median of those over
 // the repetitions when the run has them, else the single run's. The times shown are the medians
 // over the repetitions.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public PairedReporter {
  public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      RunFigure figure = FigureOf(r);
-      if (figure == RunFigure::None) continue;
-      bool median = figure == RunFigure::Median;
-      std::string scene = r.run_name.function_name.substr(3);  // BM_<scene>
-      Cell& c = iCells[{scene, std::stoi(r.run_name.args)}];
-      if (c.median && !median) continue;
-      c.median = median;
-      auto get = [&](const char* k) {
-        auto it = r.counters.find(k);
-        return it == r.counters.end() ? 0.0 : double(it->second);
-      };
-      c.listDraw = get("list_draw_us");
-      c.directDraw = get("direct_draw_us");
-      c.listFrame = get("list_frame_us");
-      c.directFrame = get("direct_frame_us");
-      c.drawRatio = get("draw_ratio");
-      c.frameRatio = get("frame_ratio");
-    }
-  }
   void Finalize() override {
-    ConsoleReporter::Finalize();
+    PairedReporter::Finalize();
     std::printf("\nrenderer: %s\n%-8s %6s %10s %10s %7s %10s %10s %7s\n", Sdl::Get().driver.c_str(), "scene", "N",
                 "draw list", "direct", "ratio", "frame list", "direct", "ratio");
-    for (auto& [key, c] : iCells) {
-      if (c.drawRatio <= 0 || c.frameRatio <= 0) continue;
-      std::printf("%-8s %6d %7.1f us %7.1f us %7.3f %7.1f us %7.1f us %7.3f\n", key.first.c_str(), key.second,
-                  c.listDraw, c.directDraw, c.drawRatio, c.listFrame, c.directFrame, c.frameRatio);
-    }
+    for (const char* scene : {"all", "quarter", "still"})
+      for (int n : kSizes) {
+        const std::string run = Run(scene, n);
+        if (Get(run, "draw_ratio") <= 0 || Get(run, "frame_ratio") <= 0) continue;
+        std::printf("%-8s %6d %7.1f us %7.1f us %7.3f %7.1f us %7.1f us %7.3f\n", scene, n, Get(run, "list_draw_us"),
+                    Get(run, "direct_draw_us"), Get(run, "draw_ratio"), Get(run, "list_frame_us"),
+                    Get(run, "direct_frame_us"), Get(run, "frame_ratio"));
+      }
     std::printf("\n");
     for (const char* scene : {"still", "quarter", "all"})
-      for (auto& [key, c] : iCells)
-        if (key.first == scene && c.drawRatio > 0) std::printf("ratio cpu %s %d %.2f\n", scene, key.second, c.drawRatio);
+      for (int n : kSizes)
+        if (double r = Get(Run(scene, n), "draw_ratio"); r > 0) std::printf("ratio cpu %s %d %.2f\n", scene, n, r);
   }
 
  private:
-  struct Cell {
-    bool median = false;
-    double listDraw = 0, directDraw = 0, listFrame = 0, directFrame = 0, drawRatio = 0, frameRatio = 0;
-  };
-  std::map<std::pair<std::string, int>, Cell> iCells;
+  static constexpr int kSizes[] = {500, 2000, 8000};
+  static std::string Run(const char* scene, int n) { return std::string("BM_") + scene + "/" + std::to_string(n); }
 };
 
 }  // namespace

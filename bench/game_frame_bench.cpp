@@ -16,7 +16,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <deque>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -31,6 +30,8 @@
 #include "APPLICATION/WINDOW/CWndAssets2.h"
 #include "APPLICATION/WINDOW/CWndGame.h"
 #include "BenchMain.h"
+#include "RecordTaps.h"
+#include "RenderBench.h"
 #include "CGlobal.h"
 #include "SDK/CORE/SApplication.h"
 #include "SDK/DEBUG/SLoger.h"
@@ -45,6 +46,7 @@ using namespace APPLICATION;
 using Clock = std::chrono::steady_clock;
 using platform::SRef;
 using SDK::CORE::SApplication;
+using testing_support::RecordTaps;
 
 namespace {
 
@@ -136,47 +138,10 @@ struct World {
   }
 };
 
-// Plays the hard record as taps between the board's steps.
-class Taps {
- public:
-  explicit Taps(const std::string& rec) {
-    for (auto& t : GAME::CAutoPlay::Parse(rec))
-      if (t.iTurn != GAME::CAutoPlay::TURN_NONE) iTurns.push_back(t);
-  }
-  void Tap(platform::FakePlatform& fp, const GAME::CBoard& board) {
-    const int step = board.record().step();
-    if (iTurns.empty() || step == iLast || step - board.GetLeadInSteps() < iTurns.front().iTime) return;
-    auto t = iTurns.front();
-    iTurns.pop_front();
-    iLast = step;
-    double x = 0, y = 0;
-    const auto& sim = board.simulation();
-    if (t.iTurn == GAME::CAutoPlay::TURN_FORK) {
-      for (const auto& f : sim.GetListFork())
-        if (f->GetNameRec() == t.iID) x = f->x(), y = f->y();
-    } else {
-      for (const auto* s : sim.GetListSimafor())
-        if (s->GetNameRec() == t.iID) x = s->x(), y = s->y();
-    }
-    fp.Tap((SApplication::X + x) * SApplication::SCALE, (SApplication::Y + y) * SApplication::SCALE);
-  }
-
- private:
-  std::deque<GAME::CAutoPlay::ICTurn> iTurns;
-  int iLast = -1;
-};
-
-// Waits until the renderer has drawn everything queued.
-void Finish(SDL_Renderer* r) {
-  uint32_t pixel;
-  SDL_Rect one{0, 0, 1, 1};
-  SDL_RenderReadPixels(r, &one, SDL_PIXELFORMAT_ARGB8888, &pixel, 4);
-}
-
-double Median(std::vector<double>& v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + long(v.size() / 2), v.end());
-  return v[v.size() / 2];
+// Plays the hard record as taps between the board's steps, through the screen's touch path.
+void Tap(RecordTaps& taps, platform::FakePlatform& fp, const GAME::CBoard& board) {
+  if (auto p = taps.Next(board))
+    fp.Tap((SApplication::X + p->x) * SApplication::SCALE, (SApplication::Y + p->y) * SApplication::SCALE);
 }
 
 void BM_GameFrame(benchmark::State& state) {
@@ -199,9 +164,9 @@ void BM_GameFrame(benchmark::State& state) {
     state.SkipWithError("the game screen did not open");
     return;
   }
-  Taps taps(game->board()->level().iRec);
+  RecordTaps taps(game->board()->level().iRec);
   while (game->board()->record().step() < w.busyStep - kFrames / 2 && game->state() == WINDOW::CWndGame::STATE_NORMAL) {
-    taps.Tap(*w.fp, *game->board());
+    Tap(taps, *w.fp, *game->board());
     w.fp->Frame(16);
   }
   // The level banner over the board, as at the start of a level, held for the whole stretch.
@@ -211,18 +176,18 @@ void BM_GameFrame(benchmark::State& state) {
   banner->_y(300);
   game->addChild(banner);
   w.renderer->render(*w.fp->gpuStage());
-  Finish(w.sdl);
+  FinishRendering(w.sdl);
 
   std::vector<double> frame, draw;
   for (auto _ : state) {
     const auto t0 = Clock::now();
-    taps.Tap(*w.fp, *game->board());
+    Tap(taps, *w.fp, *game->board());
     w.fp->Frame(16);
     const auto t1 = Clock::now();
     SDL_SetRenderDrawColor(w.sdl, 0, 0, 0, 255);
     SDL_RenderClear(w.sdl);
     w.renderer->render(*w.fp->gpuStage());
-    Finish(w.sdl);
+    FinishRendering(w.sdl);
     const auto t2 = Clock::now();
     SDL_RenderPresent(w.sdl);
     frame.push_back(std::chrono::duration<double>(t2 - t0).count());
@@ -239,35 +204,17 @@ void BM_GameFrame(benchmark::State& state) {
 
 BENCHMARK(BM_GameFrame)->Iterations(kFrames)->Unit(benchmark::kMicrosecond);
 
-// Console output as usual, then the ratio: the median over repetitions of each repetition's
-// ratio, or the single run's.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& r : runs) {
-      RunFigure figure = FigureOf(r);
-      if (figure == RunFigure::None || (iMedian && figure != RunFigure::Median)) continue;
-      auto it = r.counters.find("ratio");
-      if (it == r.counters.end()) continue;
-      iMedian = figure == RunFigure::Median;
-      iRatio = double(it->second);
-    }
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    if (iRatio > 0) std::printf("\nratio frame %.2f\n", iRatio);
-  }
-
- private:
-  bool iMedian = false;
-  double iRatio = 0;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   SDL_setenv("SDL_VIDEODRIVER", "offscreen", 0);
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 0);
-  return RunWithReporter<RatioReporter>(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  TerminalColours<PairedReporter> rep;
+  benchmark::RunSpecifiedBenchmarks(&rep);
+  // The median over repetitions of each repetition's ratio, or the single run's.
+  if (double r = rep.Get("BM_GameFrame", "ratio"); r > 0) std::printf("\nratio frame %.2f\n", r);
+  benchmark::Shutdown();
+  return 0;
 }
