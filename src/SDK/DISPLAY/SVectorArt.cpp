@@ -4,11 +4,16 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <cstring>
+#include <optional>
+#include <string_view>
 #include <fstream>
 #include <iterator>
 #include <vector>
 
 #include "SDK/DEBUG/SLoger.h"
+#include "platform/Geometry.h"
+#include "platform/Xml.h"
 #include "platform/classic/CairoCanvas.h"
 
 namespace SDK::DISPLAY {
@@ -47,11 +52,35 @@ std::shared_ptr<SVectorArt> SVectorArt::FromData(const void* data, size_t size, 
   return FromData(std::make_shared<const std::vector<uint8_t>>(p, p + size), name);
 }
 
+namespace {
+// The size of a well-formed document whose root <svg> gives its width and height as plain
+// positive numbers of pixels ("120", "120px"); empty for anything else, which librsvg measures.
+std::optional<platform::Point> PlainSize(const std::vector<uint8_t>& bytes) {
+  pugi::xml_document doc;
+  if (!doc.load_buffer(bytes.data(), bytes.size())) return std::nullopt;
+  const pugi::xml_node root = doc.document_element();
+  if (std::strcmp(root.name(), "svg") != 0) return std::nullopt;
+  auto side = [&](const char* attr) -> std::optional<double> {
+    std::string_view v = root.attribute(attr).value();
+    if (v.size() > 2 && v.substr(v.size() - 2) == "px") v.remove_suffix(2);
+    auto n = platform::ParseNumber(v);
+    return n && *n > 0 ? n : std::nullopt;
+  };
+  auto w = side("width"), h = side("height");
+  if (!w || !h) return std::nullopt;
+  return platform::Point{*w, *h};
+}
+}  // namespace
+
 std::shared_ptr<SVectorArt> SVectorArt::FromData(Bytes bytes, const std::string& name) {
   if (!bytes || bytes->empty()) {
     SLoger::WARNING("SVectorArt -> empty document : " + name);
     return nullptr;
   }
+  // The common document states its size in pixels on its root: read so, it is parsed once, when
+  // it is drawn, instead of a second time here.
+  if (auto size = PlainSize(*bytes))
+    return std::shared_ptr<SVectorArt>(new SVectorArt(std::move(bytes), size->x, size->y, name));
   std::string why;
   Handle handle(*bytes, why);
   if (!handle.h) {

@@ -372,6 +372,24 @@ TEST(VectorArt, RasterisesAtAScale) {
   EXPECT_EQ(b->getPixel32(35, 10), 0xFF0000FFu);
 }
 
+// The size stated in pixels is read off the root without librsvg; other units are measured by
+// librsvg. Both give the same drawing.
+TEST(VectorArt, TheSizeOnTheRootReadsAlikeInEveryNotation) {
+  for (const char* size : {"width='20' height='10'", "width='20px' height='10px'", "width='2e1' height='1e1'",
+                           "width='15pt' height='7.5pt'"}) {
+    const std::string doc = std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + size +
+                            "><rect width='10' height='10' fill='#ff0000'/></svg>";
+    auto art = SVectorArt::FromData(doc.data(), doc.size());
+    ASSERT_TRUE(art) << size;
+    EXPECT_DOUBLE_EQ(art->width(), 20) << size;
+    EXPECT_DOUBLE_EQ(art->height(), 10) << size;
+    auto b = art->Rasterize(2);
+    ASSERT_TRUE(b && b->width() == 40 && b->height() == 20) << size;
+    EXPECT_EQ(b->getPixel32(5, 10), 0xFFFF0000u) << size;
+    EXPECT_EQ(b->getPixel32(35, 10), 0u) << size;
+  }
+}
+
 TEST(VectorArt, BadInputGivesNothing) {
   testing_support::LogRecorder log;
   const std::string noSize = "<svg xmlns='http://www.w3.org/2000/svg'><rect width='5' height='5'/></svg>";
