@@ -87,6 +87,10 @@ void Bare(double scale) {
 void BM_Fonts(benchmark::State& state) {
   const double scale = ScaleOf(state);
   auto items = PackagedFontItems();
+  if (!items || !items->child("fonts")) {
+    state.SkipWithError("no tests/fixtures/fonts/packaged_fonts.xml: run from the source folder or set TOLVARAN_SOURCE_DIR");
+    return;
+  }
   platform::FakePlatform device;
   device.maxTextureSide = 8192;
   PairedSides(state, "generate", [&] { Generate(items, scale); }, "bare", [&] { Bare(scale); });
