@@ -15,6 +15,7 @@ Needs python3-fonttools.
 import math
 import os
 import random
+import re
 import sys
 
 from fontTools.pens.svgPathPen import SVGPathPen
@@ -849,6 +850,35 @@ def ids_of(entry):
     return [entry['id']]
 
 
+_SHAPE = re.compile(r'<(ellipse|circle|rect|path|polygon|polyline|line)\b([^<>]*?)/>')
+_ATTR = re.compile(r'\s([a-z-]+)="([^"]*)"')
+
+
+def paint_opacity(svg):
+    """Moves `opacity` of a lone shape with one paint into that paint's own opacity.
+
+    A renderer draws an element with `opacity` into a group of its own and blends the group,
+    which at screen scale costs a full-size composite per element; the backgrounds have
+    hundreds. For a shape with only a fill (or only a stroke) the two mean the same picture.
+    """
+    def one(m):
+        attrs = dict(_ATTR.findall(m.group(2)))
+        if 'opacity' not in attrs or any(k in attrs for k in ('filter', 'mask', 'clip-path', 'style')):
+            return m.group(0)
+        fill, stroke = attrs.get('fill'), attrs.get('stroke')
+        if fill and fill != 'none' and (stroke is None or stroke == 'none'):
+            key = 'fill-opacity'
+        elif fill == 'none' and stroke and stroke != 'none':
+            key = 'stroke-opacity'
+        else:
+            return m.group(0)
+        a = float(attrs['opacity']) * float(attrs.get(key, '1'))
+        body = re.sub(r'\s%s="[^"]*"' % key, '', m.group(2))
+        body = re.sub(r'\sopacity="[^"]*"', ' %s="%s"' % (key, fmt(a)), body)
+        return '<%s%s/>' % (m.group(1), body)
+    return _SHAPE.sub(one, svg)
+
+
 def build():
     """{library: {id: svg text or None for hand-drawn}} in table order."""
     libs = {}
@@ -860,7 +890,7 @@ def build():
                 continue
             made = TEMPLATES[e['t']](e)
             assert list(made) == ids_of(e) or sorted(made) == sorted(ids_of(e)), e['id']
-            out.update(made)
+            out.update({i: paint_opacity(t) for i, t in made.items()})
         libs[lib] = out
     return libs
 
