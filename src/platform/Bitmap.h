@@ -17,7 +17,7 @@ class Bitmap {
 
   // A bitmap filled with `argb` (straight alpha). Null when a side is not in 1..MAX_SIDE.
   static SRef<Bitmap> Make(int width, int height, bool transparent = true, uint32_t argb = 0xFFFFFFFF);
-  // A picture file read through SDL_image; null when it cannot be read.
+  // A picture file (PNG or JPEG) decoded by the platform; null when it cannot be read.
   static SRef<Bitmap> Load(const std::string& path);
   static SRef<Bitmap> LoadFromMemory(const void* data, size_t size);
 
