@@ -19,7 +19,6 @@
 #include "SDK/API/SSettings.h"
 #include "ShellRender.h"
 #include "ShippedWindows.h"
-#include "platform/sdl/ClassicCompositor.h"
 
 namespace {
 
@@ -57,13 +56,7 @@ class ScreenShots : public testing_support::ShellRenderTest, public ::testing::W
   // Draws the gpu tree and the classic layer above it and saves the picture.
   void Shot(const std::string& screen) {
     fp->Frames(3);
-    platform::sdl::Renderer r(sdl);
-    SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-    SDL_RenderClear(sdl);
-    r.render(*fp->gpuStage());
-    platform::sdl::ClassicCompositor classic(r);
-    classic.draw(*fp);
-    auto frame = platform::sdl::ReadScreenPixels(sdl);
+    auto frame = grab.Grab(fp->gpuStage(), fp.get());
     ASSERT_TRUE(frame);
     const char* dir = std::getenv("TOLVARAN_SCREENS_DIR");
     std::string path = std::string(dir && *dir ? dir : ::testing::TempDir().c_str()) + "/" + screen + "-" +

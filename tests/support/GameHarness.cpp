@@ -1,6 +1,5 @@
 #include "GameHarness.h"
 
-#include <SDL.h>
 
 #include <cstdlib>
 #include <random>
@@ -29,8 +28,7 @@
 #include "SDK/TEXT/SFontManager.h"
 #include "SDK/TEXT/SLanguage.h"
 #include "SDK/TEXT/SStrings.h"
-#include "platform/sdl/ClassicCompositor.h"
-#include "platform/sdl/Renderer.h"
+#include "FrameGrab.h"
 #include "platform/sdl/Screenshot.h"
 
 namespace testing_support {
@@ -216,27 +214,10 @@ void GameHarness::Key(int aKeyCode) {
 }
 
 bool GameHarness::Screenshot(const std::string& aPath) {
-  const int w = fp->stage().stageWidth, h = fp->stage().stageHeight;
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-  bool ok = false;
-  if (SDL_Window* window = SDL_CreateWindow("harness", 0, 0, w, h, SDL_WINDOW_HIDDEN)) {
-    if (SDL_Renderer* sdl = SDL_CreateRenderer(window, -1, 0)) {
-      {
-        platform::sdl::Renderer r(sdl);
-        platform::sdl::ClassicCompositor classic(r);
-        SDL_SetRenderDrawColor(sdl, 0, 0, 0, 255);
-        SDL_RenderClear(sdl);
-        if (fp->gpuStage()) r.render(*fp->gpuStage());
-        classic.draw(*fp);
-        auto frame = platform::sdl::ReadScreenPixels(sdl);
-        ok = frame && platform::sdl::SaveBitmapPng(*frame, aPath);
-      }
-      SDL_DestroyRenderer(sdl);
-    }
-    SDL_DestroyWindow(window);
-  }
-  SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  return ok;
+  FrameGrab grab;
+  if (!grab.Open(fp->stage().stageWidth, fp->stage().stageHeight).empty()) return false;
+  auto frame = grab.Grab(fp->gpuStage(), fp.get());
+  return frame && platform::sdl::SaveBitmapPng(*frame, aPath);
 }
 
 }  // namespace testing_support

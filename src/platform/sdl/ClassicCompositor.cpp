@@ -2,13 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace platform::sdl {
 
 void ClassicCompositor::drop() {
   iTexture.reset();
   iTexW = iTexH = 0;
-  std::vector<uint32_t>().swap(iPixels);
 }
 
 void ClassicCompositor::draw(Platform& platform) {
@@ -67,17 +68,17 @@ void ClassicCompositor::compose(Platform& platform) {
   iInk = {left, top, right - left, bottom - top};
 
   // Cairo's ARGB32 is premultiplied 0xAARRGGBB in native order, as the textures are.
-  iPixels.assign(size_t(iInk.w) * size_t(iInk.h), 0);
+  std::vector<uint32_t> pixels(size_t(iInk.w) * size_t(iInk.h), 0);
   {
     classic::CairoSurfacePtr img(cairo_image_surface_create_for_data(
-        reinterpret_cast<unsigned char*>(iPixels.data()), CAIRO_FORMAT_ARGB32, iInk.w, iInk.h, iInk.w * 4));
+        reinterpret_cast<unsigned char*>(pixels.data()), CAIRO_FORMAT_ARGB32, iInk.w, iInk.h, iInk.w * 4));
     classic::CairoPtr cr(cairo_create(img.get()));
     cairo_set_source_surface(cr.get(), rec.get(), -iInk.x, -iInk.y);
     cairo_paint(cr.get());
     cairo_surface_flush(img.get());
   }
   if (!iRenderer.premultipliedBlend())
-    for (uint32_t& p : iPixels) p = Bitmap::Unpremultiply(p);
+    for (uint32_t& p : pixels) p = Bitmap::Unpremultiply(p);
 
   // A texture a little larger than the ink is kept; a much larger one is given back.
   if (iTexture && (iTexW < iInk.w || iTexH < iInk.h || size_t(iTexW) * iTexH > 2 * size_t(iInk.w) * iInk.h)) {
@@ -93,9 +94,7 @@ void ClassicCompositor::compose(Platform& platform) {
     SDL_SetTextureBlendMode(iTexture.get(), iRenderer.blendMode());
   }
   SDL_Rect part{0, 0, iInk.w, iInk.h};
-  SDL_UpdateTexture(iTexture.get(), &part, iPixels.data(), iInk.w * 4);
-  // The pixels are in the texture now; the next change draws them anew.
-  std::vector<uint32_t>().swap(iPixels);
+  SDL_UpdateTexture(iTexture.get(), &part, pixels.data(), iInk.w * 4);
 }
 
 }  // namespace platform::sdl

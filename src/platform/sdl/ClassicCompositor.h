@@ -1,8 +1,6 @@
 #pragma once
 // Shows the classic layer above the gpu tree: when something in its nodes changed, they are
 // drawn with cairo, and the part that holds ink is uploaded to one texture.
-#include <cstdint>
-#include <vector>
 
 #include "platform/Platform.h"
 #include "platform/classic/CairoCanvas.h"
@@ -31,7 +29,6 @@ class ClassicCompositor {
   int iTexW = 0, iTexH = 0;
   int iStageW = 0, iStageH = 0;
   SDL_Rect iInk{0, 0, 0, 0};  // where the texture's pixels stand on the stage
-  std::vector<uint32_t> iPixels;
   bool iEmpty = true;
   bool iLost = false;
 };
