@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace SDK::TEXT {
 
@@ -25,42 +29,112 @@ Box BoxOf(double blur) {
   return {k, half - k, 1.0 / w};
 }
 
-// One horizontal box pass into `out` (w x h) over rows that `fill(y, row)` writes into a
-// zeroed row of w floats. The running sums are a chain of dependent additions, so four rows
-// go side by side.
-template <class Fill>
-void BoxRowsOf(Fill fill, std::vector<float>& out, int w, int h, const Box& b, std::vector<float>& pad) {
-  constexpr int kLanes = 4;
+// Rows run through the running sums kLanes at a time, stored interleaved (element x of lane l
+// at x * kLanes + l), so that one step along x is one vector operation over all lanes. Each
+// lane's sums are the same chain of additions, in the same order, as one row alone.
+constexpr int kLanes = 8;
+// Four lanes to a vector register on every target; two of them give two independent chains.
+typedef float Quad __attribute__((vector_size(4 * sizeof(float))));
+
+inline Quad LoadQuad(const float* p) {
+  Quad v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void StoreQuad(float* p, Quad v) { std::memcpy(p, &v, sizeof v); }
+
+// Element j of quad i becomes element i of quad j.
+inline void Transpose(Quad& a, Quad& b, Quad& c, Quad& d) {
+#if defined(__SSE__)
+  __m128 r0 = a, r1 = b, r2 = c, r3 = d;
+  _MM_TRANSPOSE4_PS(r0, r1, r2, r3);
+  a = r0, b = r1, c = r2, d = r3;
+#else
+  const Quad t0{a[0], b[0], c[0], d[0]}, t1{a[1], b[1], c[1], d[1]}, t2{a[2], b[2], c[2], d[2]},
+      t3{a[3], b[3], c[3], d[3]};
+  a = t0, b = t1, c = t2, d = t3;
+#endif
+}
+
+// One horizontal box pass into `out` (w x h). `rowOf(y, scratch)` gives row y as w floats,
+// written whole into `scratch` (room for w) when it has to be made, or null for a row of zeros.
+template <class RowOf>
+void BoxRowsOf(RowOf rowOf, std::vector<float>& out, int w, int h, const Box& b, std::vector<float>& lanes,
+               std::vector<float>& scratch) {
   const int r = b.core + 1, stride = w + 2 * r;
-  pad.assign(size_t(stride) * kLanes, 0.f);
+  lanes.resize(size_t(stride) * kLanes);
+  // A row per lane, then a row of zeros.
+  scratch.resize(size_t(w) * (kLanes + 1));
+  std::fill_n(scratch.data() + size_t(w) * kLanes, w, 0.f);
   out.resize(size_t(w) * h);
+  float* __restrict in = lanes.data();
+  const float* zeros = scratch.data() + size_t(w) * kLanes;
   const float e = float(b.edge), n = float(b.norm);
+  const Quad ev = Quad{} + e, nv = Quad{} + n;
+  const int w4 = w & ~3;
+  std::fill_n(in, size_t(r) * kLanes, 0.f);
+  std::fill_n(in + size_t(r + w) * kLanes, size_t(r) * kLanes, 0.f);
   for (int y0 = 0; y0 < h; y0 += kLanes) {
-    const int lanes = std::min(kLanes, h - y0);
-    const float* p[kLanes];
-    float* dst[kLanes];
-    float sum[kLanes] = {};
+    // Missing lanes of the last group run over zero rows and are not written.
+    const int count = std::min(kLanes, h - y0);
+    const float* row[kLanes];
     for (int l = 0; l < kLanes; ++l) {
-      // Missing lanes of the last group run over a zero row and are not written.
-      float* pl = pad.data() + size_t(l) * stride;
-      std::fill(pl + r, pl + r + w, 0.f);
-      if (l < lanes) fill(y0 + l, pl + r);
-      p[l] = pl + r;
-      dst[l] = l < lanes ? out.data() + size_t(y0 + l) * w : nullptr;
-      for (int k = -b.core; k <= b.core; ++k) sum[l] += p[l][k];
+      const float* p = l < count ? rowOf(y0 + l, scratch.data() + size_t(w) * l) : nullptr;
+      row[l] = p ? p : zeros;
     }
-    for (int x = 0; x < w; ++x) {
-      for (int l = 0; l < kLanes; ++l) {
-        const float v = (sum[l] + e * (p[l][x - b.core - 1] + p[l][x + b.core + 1])) * n;
-        if (dst[l]) dst[l][x] = v;
-        sum[l] += p[l][x + b.core + 1] - p[l][x - b.core];
+    float* body = in + size_t(r) * kLanes;
+    for (int g = 0; g < kLanes; g += 4) {
+      int x = 0;
+      for (; x < w4; x += 4) {
+        Quad q0 = LoadQuad(row[g] + x), q1 = LoadQuad(row[g + 1] + x), q2 = LoadQuad(row[g + 2] + x),
+             q3 = LoadQuad(row[g + 3] + x);
+        Transpose(q0, q1, q2, q3);
+        StoreQuad(body + size_t(x) * kLanes + g, q0);
+        StoreQuad(body + size_t(x + 1) * kLanes + g, q1);
+        StoreQuad(body + size_t(x + 2) * kLanes + g, q2);
+        StoreQuad(body + size_t(x + 3) * kLanes + g, q3);
       }
+      for (; x < w; ++x)
+        for (int l = g; l < g + 4; ++l) body[size_t(x) * kLanes + l] = row[l][x];
+    }
+    Quad sumLo{}, sumHi{};
+    for (int k = -b.core; k <= b.core; ++k) {
+      sumLo += LoadQuad(body + ptrdiff_t(k) * kLanes);
+      sumHi += LoadQuad(body + ptrdiff_t(k) * kLanes + 4);
+    }
+    // The value at x for the eight lanes, then the sums moved on by one.
+    auto step = [&](int x, Quad& lo, Quad& hi) {
+      const float* before = body + ptrdiff_t(x - b.core - 1) * kLanes;
+      const float* after = body + ptrdiff_t(x + b.core + 1) * kLanes;
+      const float* first = body + ptrdiff_t(x - b.core) * kLanes;
+      const Quad al = LoadQuad(after), ah = LoadQuad(after + 4);
+      lo = (sumLo + ev * (LoadQuad(before) + al)) * nv;
+      hi = (sumHi + ev * (LoadQuad(before + 4) + ah)) * nv;
+      sumLo += al - LoadQuad(first);
+      sumHi += ah - LoadQuad(first + 4);
+    };
+    float* dst[kLanes];
+    for (int l = 0; l < kLanes; ++l) dst[l] = out.data() + size_t(y0 + std::min(l, count - 1)) * w;
+    int x = 0;
+    for (; x < w4; x += 4) {
+      Quad lo[4], hi[4];
+      for (int i = 0; i < 4; ++i) step(x + i, lo[i], hi[i]);
+      Transpose(lo[0], lo[1], lo[2], lo[3]);
+      Transpose(hi[0], hi[1], hi[2], hi[3]);
+      // Lanes past the count store into the last real row first, which then gets its own.
+      for (int l = kLanes - 1; l >= 0; --l) StoreQuad(dst[l] + x, l < 4 ? lo[l] : hi[l - 4]);
+    }
+    for (; x < w; ++x) {
+      Quad lo, hi;
+      step(x, lo, hi);
+      for (int l = 0; l < count; ++l) dst[l][x] = l < 4 ? lo[l] : hi[l - 4];
     }
   }
 }
 
-void BoxRows(const std::vector<float>& in, std::vector<float>& out, int w, int h, const Box& b, std::vector<float>& pad) {
-  BoxRowsOf([&](int y, float* row) { std::copy_n(in.data() + size_t(y) * w, w, row); }, out, w, h, b, pad);
+void BoxRows(const std::vector<float>& in, std::vector<float>& out, int w, int h, const Box& b,
+             std::vector<float>& lanes, std::vector<float>& scratch) {
+  BoxRowsOf([&](int y, float*) { return in.data() + size_t(y) * w; }, out, w, h, b, lanes, scratch);
 }
 
 // One vertical box pass of `src` into `plane`, row by row so that memory is read in order.
@@ -208,13 +282,13 @@ Rect FilteredBounds(const FilterList& filters, const Rect& r) {
 void BoxBlur(std::vector<float>& plane, int width, int height, double blurX, double blurY, int quality) {
   const Box bx = BoxOf(blurX), by = BoxOf(blurY);
   const bool rows = bx.core > 0 || bx.edge > 0, cols = by.core > 0 || by.edge > 0;
-  thread_local std::vector<float> pad, tmp, acc;
+  thread_local std::vector<float> lanes, scratch, tmp, acc;
   for (int q = 0; q < std::max(1, quality); ++q) {
     if (rows && cols) {
-      BoxRows(plane, tmp, width, height, bx, pad);
+      BoxRows(plane, tmp, width, height, bx, lanes, scratch);
       BoxColumns(tmp, plane, width, height, by, acc);
     } else if (rows) {
-      BoxRows(plane, tmp, width, height, bx, pad);
+      BoxRows(plane, tmp, width, height, bx, lanes, scratch);
       plane.swap(tmp);
     } else if (cols) {
       tmp = plane;
@@ -253,17 +327,23 @@ Rect ApplyFilter(const BitmapFilter& f, platform::Bitmap& bmp, const Rect& conte
   if (needShape) shape.resize(size_t(w) * h);
   constexpr float k255 = 1.f / 255.f;
   // The effect starts as the content's alpha, moved by the shadow's offset.
-  auto alphaRow = [&](int ty, float* e) {
+  // Row `ty` of the effect before its blur into `row` (w floats); null when it is all zero.
+  auto alphaRow = [&](int ty, float* row) -> const float* {
     const int y = ty - dy;
-    if (y < 0 || y >= h) return;
-    const uint32_t* px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
-    for (int x = std::max(0, -dx); x < std::min(w, w - dx); ++x) e[x + dx] = float(px[x] >> 24) * k255;
+    const int x0 = std::max(0, -dx), x1 = std::min(w, w - dx);
+    if (y < 0 || y >= h || x1 <= x0) return nullptr;
+    const uint32_t* __restrict px = bmp.data() + size_t(ry + y) * bmp.width() + rx;
+    float* __restrict out = row + dx;
+    std::fill(row, row + x0 + dx, 0.f);
+    for (int x = x0; x < x1; ++x) out[x] = float(int(px[x] >> 24)) * k255;
+    std::fill(row + x1 + dx, row + w, 0.f);
+    return row;
   };
   const Box bx = BoxOf(blurX), by = BoxOf(blurY);
   if (!needShape && !inner && quality <= 1 && (bx.core > 0 || bx.edge > 0)) {
     // The common outer filter: the first pass reads the content's alpha straight from the bitmap.
-    thread_local std::vector<float> pad, rows, acc;
-    BoxRowsOf(alphaRow, rows, w, h, bx, pad);
+    thread_local std::vector<float> lanes, scratch, rows, acc;
+    BoxRowsOf(alphaRow, rows, w, h, bx, lanes, scratch);
     if (by.core > 0 || by.edge > 0) {
       effect.resize(size_t(w) * h);
       BoxColumns(rows, effect, w, h, by, acc);
