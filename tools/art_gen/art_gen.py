@@ -12,6 +12,7 @@ at run time.
 Usage: art_gen.py [--check]   (--check: compare with the committed files, change nothing)
 Needs python3-fonttools.
 """
+import base64
 import math
 import os
 import random
@@ -141,6 +142,19 @@ def svg(w, h, body, defs=''):
     return ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="0 0 %s %s">\n'
             '%s%s</svg>\n' % (fmt(w), fmt(h), fmt(w), fmt(h),
                               ('<defs>%s</defs>\n' % defs) if defs else '', body))
+
+
+def picture_of_its_own(body, defs, x, y, w, h):
+    """`body` as an embedded picture covering x, y, w, h of the drawing's units.
+
+    A renderer runs a filter through several layers as large as the whole drawing (a
+    screen-sized background at screen scale: about 60 MB at once); inside an embedded
+    picture the layers are only as large as the picture.
+    """
+    inner = ('<svg xmlns="http://www.w3.org/2000/svg" width="%s" height="%s" viewBox="%s %s %s %s">'
+             '<defs>%s</defs>%s</svg>' % (fmt(w), fmt(h), fmt(x), fmt(y), fmt(w), fmt(h), defs, body))
+    return '<image x="%s" y="%s" width="%s" height="%s" href="data:image/svg+xml;base64,%s"/>' % (
+        fmt(x), fmt(y), fmt(w), fmt(h), base64.b64encode(inner.encode('utf-8')).decode('ascii'))
 
 
 def shadow_filter(fid='sh', dy=3, blur=2.5, alpha=0.35):
@@ -681,7 +695,7 @@ def scene(entry):
     w, h = entry['w'], entry['h']
     rng = random.Random(entry['id'])
     defs = ('<radialGradient id="grass" cx="0.5" cy="0.45" r="0.75"><stop offset="0" stop-color="#6e9a3a"/>'
-            '<stop offset="1" stop-color="#3f6b2a"/></radialGradient>' + BLUR)
+            '<stop offset="1" stop-color="#3f6b2a"/></radialGradient>')
     body = ['<rect width="%s" height="%s" fill="url(#grass)"/>' % (w, h)]
     for _ in range(int(w * h / 9000)):
         body.append('<ellipse cx="%s" cy="%s" rx="%s" ry="%s" fill="%s" opacity="%s"/>' % (
@@ -725,8 +739,10 @@ def scene(entry):
             fmt(x - r * 0.1), fmt(y - r * 0.12), fmt(r * 0.85), base, fmt(x - r * 0.32), fmt(y - r * 0.34),
             fmt(r * 0.4), light))
     if entry.get('title'):
-        body.append('<g transform="translate(0 4)" opacity="0.45" filter="url(#blur)">%s</g>'
-                    % text_path(entry['title'], w * 0.5, h * 0.2, w / 2, h * 0.3, 8, fill=BROWN))
+        # the lettering fills w/2 x h/5 around (w/2, 3h/10); the box leaves room for the blur
+        shadow = ('<g transform="translate(0 4)" opacity="0.45" filter="url(#blur)">%s</g>'
+                  % text_path(entry['title'], w * 0.5, h * 0.2, w / 2, h * 0.3, 8, fill=BROWN))
+        body.append(picture_of_its_own(shadow, BLUR, w * 0.2, h * 0.1, w * 0.6, h * 0.4))
         body.append(text_path(entry['title'], w * 0.5, h * 0.2, w / 2, h * 0.3, 8))
     return {entry['id']: svg(w, h, ''.join(body), defs)}
 
