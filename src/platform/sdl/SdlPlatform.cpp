@@ -4,6 +4,9 @@
 #include <cctype>
 #include <cstdio>
 #include <limits>
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 
 #include "platform/sdl/Folders.h"
 #include "platform/sdl/Screenshot.h"
@@ -89,6 +92,15 @@ int SdlPlatform::GetTimer() const { return int(SDL_GetTicks() - iStartTicks); }
 bool SdlPlatform::SetClipboardText(const std::string& text) { return SDL_SetClipboardText(text.c_str()) == 0; }
 
 bool SdlPlatform::OpenUrl(const std::string& url) { return SDL_OpenURL(url.c_str()) == 0; }
+
+// The allocator keeps what is freed for reuse, and at screen scale a screen change frees tens
+// of megabytes (drawing layers, decoded pictures, the last screen's bitmaps): give the free
+// pages back.
+void SdlPlatform::RequestGarbageCollection() {
+#if defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}
 
 int SdlPlatform::MaxTextureSide() const {
   SDL_RendererInfo info;

@@ -28,6 +28,7 @@ class SdlPlatform : public Platform {
   bool SetClipboardText(const std::string& text) override;
   std::string GetClipboardText() const override;
   bool OpenUrl(const std::string& url) override;
+  void RequestGarbageCollection() override;
   void StartTextInput() override;
   void StopTextInput() override;
   int MaxTextureSide() const override;
