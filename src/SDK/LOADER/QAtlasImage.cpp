@@ -15,7 +15,7 @@ using UTIL::MaxRectPacker;
 QAtlasImage::QAtlasImage(int aMaxWidth, int aMaxHeight, int aMinWidth, int aMinHeight,
                          std::vector<QResInfo> aListRes, Complete aComplete,
                          std::vector<platform::SRef<platform::Bitmap>> aListBd, std::optional<platform::Point> aDp,
-                         bool aTrimPages)
+                         bool aTrimPages, std::vector<std::shared_ptr<const Drawn>> aListDrawn)
     : iMaxWidth(aMaxWidth),
       iMaxHeight(aMaxHeight),
       iMinWidth(aMinWidth),
@@ -30,8 +30,11 @@ QAtlasImage::QAtlasImage(int aMaxWidth, int aMaxHeight, int aMinWidth, int aMinH
                     ") != listRes.length (" + std::to_string(iListRes.size()) + ")");
   // A shorter bitmap list leaves the entries without a bitmap out.
   for (size_t i = 0; i < iListRes.size() && i < aListBd.size(); ++i) {
-    if (!aListBd[i]) continue;
+    std::shared_ptr<const Drawn> drawn = !aListBd[i] && i < aListDrawn.size() ? aListDrawn[i] : nullptr;
+    if (!aListBd[i] && !drawn) continue;
     gatheredBitmaps.push_back(aListBd[i]);
+    gatheredDrawn.resize(gatheredBitmaps.size());
+    gatheredDrawn.back() = drawn;
     gatheredNames.push_back(iListRes[i].iResID);
     gatheredPaths.push_back(iListRes[i].iPath);
     gatheredDp.push_back(aDp);
@@ -57,8 +60,12 @@ void QAtlasImage::Pack() {
     Rect cell;
   };
   std::vector<std::vector<Item>> pages;
+  auto drawnOf = [&](size_t i) { return i < gatheredDrawn.size() ? gatheredDrawn[i] : nullptr; };
   for (size_t i = 0; i < gatheredBitmaps.size(); ++i) {
-    double cw = gatheredBitmaps[i]->width() + 2 * BORDER, ch = gatheredBitmaps[i]->height() + 2 * BORDER;
+    const auto& bd = gatheredBitmaps[i];
+    const auto drawn = drawnOf(i);
+    if (!bd && !drawn) continue;
+    double cw = (bd ? bd->width() : drawn->width) + 2 * BORDER, ch = (bd ? bd->height() : drawn->height) + 2 * BORDER;
     bool placed = false;
     for (size_t p = 0; p < packers.size() && !placed; ++p) {
       if (auto r = packers[p].quickInsert(cw, ch)) {
@@ -85,7 +92,7 @@ void QAtlasImage::Pack() {
       _listRect[p].push_back(it.cell);
       _listPath[p].push_back(gatheredPaths[it.gathered]);
       _listDp[p].push_back(gatheredDp[it.gathered]);
-      _listImage[p].images.push_back({gatheredBitmaps[it.gathered], {}});
+      _listImage[p].images.push_back({gatheredBitmaps[it.gathered], {}, drawnOf(it.gathered)});
     }
   }
   if (!pages.empty()) ShrinkLastPage();
@@ -155,7 +162,10 @@ void QAtlasImage::MakeAtlas() {
   int start = platform::Platform::Now();
   for (const Page& page : _listImage) {
     auto bmp = platform::Bitmap::Make(int(page.rect.width), int(page.rect.height), true, 0);
-    for (const Placed& pl : page.images) bmp->copyPixels(*pl.bitmap, pl.bitmap->rect(), pl.pos);
+    for (const Placed& pl : page.images) {
+      if (pl.bitmap) bmp->copyPixels(*pl.bitmap, pl.bitmap->rect(), pl.pos);
+      else if (pl.drawn && pl.drawn->draw) pl.drawn->draw(*bmp, int(pl.pos.x), int(pl.pos.y));
+    }
     bmp->touch();
     _listAtlas.push_back(bmp);
   }

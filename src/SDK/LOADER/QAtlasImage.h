@@ -3,6 +3,7 @@
 // has room, then the last page shrunk to the smallest size that still holds it. With page
 // trimming every page is then cut to the extent its images reach.
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,10 +18,19 @@ class QAtlasImage {
  public:
   using Complete = std::function<void(QAtlasImage&)>;
 
-  // With `listBd` the bitmaps are paired with the entries by position and packing runs at once.
+  // An image without a bitmap of its own, drawn straight into its page at (x, y) when the
+  // page is made; the page is transparent there.
+  struct Drawn {
+    int width = 0, height = 0;
+    std::function<void(platform::Bitmap& page, int x, int y)> draw;
+  };
+
+  // With `listBd` the bitmaps are paired with the entries by position and packing runs at once;
+  // an entry without a bitmap takes the image of `listDrawn` at its position, if any.
   QAtlasImage(int aMaxWidth, int aMaxHeight, int aMinWidth, int aMinHeight, std::vector<QResInfo> aListRes,
               Complete aComplete, std::vector<platform::SRef<platform::Bitmap>> aListBd = {},
-              std::optional<platform::Point> aDp = std::nullopt, bool aTrimPages = false);
+              std::optional<platform::Point> aDp = std::nullopt, bool aTrimPages = false,
+              std::vector<std::shared_ptr<const Drawn>> aListDrawn = {});
 
   // Packs what has been gathered and calls back; for gatherers that fill the lists themselves.
   void Pack();
@@ -28,16 +38,19 @@ class QAtlasImage {
   void MakeAtlas();
 
   struct Placed {
-    platform::SRef<platform::Bitmap> bitmap;
+    platform::SRef<platform::Bitmap> bitmap;  // or, when null, `drawn`
     platform::Point pos;
+    std::shared_ptr<const Drawn> drawn;
   };
   struct Page {
     platform::Rect rect;
     std::vector<Placed> images;
   };
 
-  // Gathered, in gathering order (input of Pack).
+  // Gathered, in gathering order (input of Pack). An entry whose bitmap is null is the drawn
+  // image at its position in gatheredDrawn, which may be shorter.
   std::vector<platform::SRef<platform::Bitmap>> gatheredBitmaps;
+  std::vector<std::shared_ptr<const Drawn>> gatheredDrawn;
   std::vector<std::string> gatheredNames, gatheredPaths;
   std::vector<std::optional<platform::Point>> gatheredDp;
 

@@ -28,7 +28,8 @@ SAtlasBuilder::SAtlasBuilder(platform::XmlDoc aUI, std::string aBaseURL)
 
 void SAtlasBuilder::CreateAtlasFiles(Complete aFuncComplete, std::optional<std::vector<QResInfo>> aListRes,
                                      std::vector<platform::SRef<platform::Bitmap>> aListBd,
-                                     std::optional<platform::Point> aDp) {
+                                     std::optional<platform::Point> aDp,
+                                     std::vector<std::shared_ptr<const QAtlasImage::Drawn>> aListDrawn) {
   SLoger::LOG("--- SAtlasBuilder.CreateAtlasFiles (" + iBaseURL + ") ---");
   if (aListRes) iListRes = std::move(*aListRes);
   if (iListRes.empty()) {
@@ -39,7 +40,7 @@ void SAtlasBuilder::CreateAtlasFiles(Complete aFuncComplete, std::optional<std::
   bool handedIn = !aListBd.empty();
   iAtlas = std::make_unique<QAtlasImage>(
       iMaxSide, iMaxSide, MIN_WIDTH, MIN_HEIGHT, iListRes, [this](QAtlasImage& a) { OnPacked(a); },
-      std::move(aListBd), aDp, iTrimPages);
+      std::move(aListBd), aDp, iTrimPages, std::move(aListDrawn));
   if (!handedIn) GatherImages(*iAtlas);
 }
 

@@ -26,10 +26,12 @@ class SAtlasBuilder {
   virtual ~SAtlasBuilder() = default;
 
   // Builds the pages; calls back with the builder exactly once per build that starts, at
-  // once for an empty list (the page lists then stay as they were).
+  // once for an empty list (the page lists then stay as they were). Entries without a
+  // bitmap in `aListBd` may be drawn into their page by `aListDrawn` at their position.
   void CreateAtlasFiles(Complete aFuncComplete, std::optional<std::vector<QResInfo>> aListRes = std::nullopt,
                         std::vector<platform::SRef<platform::Bitmap>> aListBd = {},
-                        std::optional<platform::Point> aDp = std::nullopt);
+                        std::optional<platform::Point> aDp = std::nullopt,
+                        std::vector<std::shared_ptr<const QAtlasImage::Drawn>> aListDrawn = {});
 
   const std::vector<QResInfo>& listRes() const { return iListRes; }
   const std::vector<platform::SRef<platform::Bitmap>>& listImage() const { return iListImage; }

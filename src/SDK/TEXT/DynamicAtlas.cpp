@@ -33,13 +33,10 @@ namespace {
 // The margin a single-line text field keeps around its text.
 constexpr int kGutter = 2;
 
+using Glyph = GlyphSheet::Glyph;
+
 // One glyph as a self-sizing text field draws it: the field's box, grown to hold the ink and
 // the reach of the filters. The pixels go straight into the sheet once the layout is known.
-struct Glyph {
-  GlyphImage image;
-  int inkX = 0, inkY = 0;  // top-left of the coverage within the cell
-};
-
 Glyph MeasureGlyph(const GlyphFace& face, uint32_t code, const FilterList& filters, std::vector<TextureItem>& items) {
   Glyph out;
   GlyphImage& g = out.image;
@@ -62,28 +59,36 @@ Glyph MeasureGlyph(const GlyphFace& face, uint32_t code, const FilterList& filte
   int w = std::max(1, int(std::ceil(r.width))), h = std::max(1, int(std::ceil(r.height)));
   out.inkX = int(penX + g.left - r.x);
   out.inkY = int(baseY - g.top - r.y);
+  out.width = w;
+  out.height = h;
   items.emplace_back(w, h, std::to_string(code));
   return out;
 }
 
-// Draws a measured glyph (white, premultiplied) and its filters into its cell on the sheet.
-void DrawGlyph(const Glyph& glyph, const TextureItem& cell, const FilterList& filters, Bitmap& sheet) {
+// Draws a glyph (white, premultiplied) and its filters into its cell, which lies at `cellX`,
+// `cellY` of `target`.
+void DrawGlyph(const Glyph& glyph, int cellX, int cellY, const FilterList& filters, Bitmap& target) {
   const GlyphImage& g = glyph.image;
-  const Rect area{double(cell.x), double(cell.y), double(cell.width()), double(cell.height())};
-  const int ox = cell.x + glyph.inkX, oy = cell.y + glyph.inkY;
+  const Rect area{double(cellX), double(cellY), double(glyph.width), double(glyph.height)};
+  const int ox = cellX + glyph.inkX, oy = cellY + glyph.inkY;
   // The coverage columns and rows that land inside the cell.
-  const int x0 = std::max(0, cell.x - ox), x1 = std::min(g.width, cell.x + cell.width() - ox);
-  const int y0 = std::max(0, cell.y - oy), y1 = std::min(g.height, cell.y + cell.height() - oy);
+  const int x0 = std::max(0, cellX - ox), x1 = std::min(g.width, cellX + glyph.width - ox);
+  const int y0 = std::max(0, cellY - oy), y1 = std::min(g.height, cellY + glyph.height - oy);
   for (int y = y0; y < y1; ++y) {
-    uint32_t* row = sheet.data() + size_t(oy + y) * sheet.width() + ox;
-    const uint8_t* cov = g.coverage.data() + size_t(y) * g.width;
+    uint32_t* __restrict row = target.data() + size_t(oy + y) * target.width() + ox;
+    const uint8_t* __restrict cov = g.coverage.data() + size_t(y) * g.width;
     for (int x = x0; x < x1; ++x) row[x] = uint32_t(cov[x]) * 0x01010101u;
   }
   Rect content{double(ox), double(oy), double(g.width), double(g.height)};
-  for (const auto& f : filters) content = ApplyFilter(f, sheet, content, &area);
+  for (const auto& f : filters) content = ApplyFilter(f, target, content, &area);
 }
 
 }  // namespace
+
+void GlyphSheet::drawInto(Bitmap& target, int x, int y) const {
+  for (const Glyph& g : iGlyphs) DrawGlyph(g, x + g.x, y + g.y, iFilters, target);
+  target.touch();
+}
 
 std::vector<uint32_t> DynamicAtlas::CodeUnits(const std::string& s) {
   std::vector<uint32_t> out;
@@ -139,10 +144,10 @@ std::string DynamicAtlas::appendIntToString(int num, int numOfPlaces) {
 
 bool DynamicAtlas::isEmbedded(const std::string& fontFamily) { return GlyphFace::IsEmbedded(fontFamily); }
 
-DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
-                                               bool bold, bool italic, double charMarginX,
-                                               const std::string& fontCustomID, double xoffset, double yoffset,
-                                               bool aNeedRegisterFont, double lineHeight, const FilterList* filters) {
+namespace {
+
+SRef<platform::classic::TextField> FieldFor(const std::string& chars, const std::string& fontFamily, int fontSize,
+                                            bool bold, bool italic) {
   auto field = platform::Create<platform::classic::TextField>();
   platform::classic::TextFormat format;
   format.font = fontFamily;
@@ -152,14 +157,49 @@ DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const s
   format.italic = italic;
   field->setTextFormat(format);
   field->text(chars);
+  return field;
+}
+
+}  // namespace
+
+DynamicInfo DynamicAtlas::bitmapFontFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
+                                               bool bold, bool italic, double charMarginX,
+                                               const std::string& fontCustomID, double xoffset, double yoffset,
+                                               bool aNeedRegisterFont, double lineHeight, const FilterList* filters) {
+  auto field = FieldFor(chars, fontFamily, fontSize, bold, italic);
   return bitmapFontFromTextField(field.get(), charMarginX, fontCustomID, xoffset, yoffset, aNeedRegisterFont,
                                  lineHeight, filters);
+}
+
+DynamicInfo DynamicAtlas::glyphSheetFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
+                                               bool bold, bool italic, double charMarginX,
+                                               const std::string& fontCustomID, double xoffset, double yoffset,
+                                               double lineHeight, const FilterList* filters) {
+  auto field = FieldFor(chars, fontFamily, fontSize, bold, italic);
+  return glyphSheetFromTextField(field.get(), charMarginX, fontCustomID, xoffset, yoffset, lineHeight, filters);
 }
 
 DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextField* tf, double charMarginX,
                                                   const std::string& fontCustomID, double xoffset, double yoffset,
                                                   bool aNeedRegisterFont, double lineHeight,
                                                   const FilterList* filters) {
+  DynamicInfo result = glyphSheetFromTextField(tf, charMarginX, fontCustomID, xoffset, yoffset, lineHeight, filters);
+  if (!result.sheet) return {};
+  SRef<Bitmap> sheet = Bitmap::Make(std::max(1, result.sheet->width()), std::max(1, result.sheet->height()), true, 0);
+  if (!sheet) return {};
+  result.sheet->drawInto(*sheet, 0, 0);
+  result.sheet.reset();
+  result.bitmapData = sheet;
+  if (aNeedRegisterFont) {
+    auto bf = platform::gpu::BitmapFont::Make(platform::gpu::Texture::FromBitmap(sheet), *result.xml);
+    if (bf) platform::gpu::BitmapFont::Register(result.font, bf);
+  }
+  return result;
+}
+
+DynamicInfo DynamicAtlas::glyphSheetFromTextField(const platform::classic::TextField* tf, double charMarginX,
+                                                  const std::string& fontCustomID, double xoffset, double yoffset,
+                                                  double lineHeight, const FilterList* filters) {
   if (!tf) {
     DEBUG::SLoger::ERROR("DynamicAtlas.bitmapFontFromTextField -> textfield is null");
     return {};
@@ -171,7 +211,6 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
   // The field's own filters, then those handed in.
   FilterList all = tf->filters;
   if (filters) all.insert(all.end(), filters->begin(), filters->end());
-  const FilterList& fl = all;
 
   const std::string faceName = fontCustomID.empty() ? fontFamily : fontCustomID;
   auto face = GlyphFace::Open(fontFamily, fontSize, bold, italic);
@@ -185,7 +224,7 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
   std::vector<Glyph> glyphs;
   items.reserve(codes.size());
   glyphs.reserve(codes.size());
-  for (auto it = codes.rbegin(); it != codes.rend(); ++it) glyphs.push_back(MeasureGlyph(*face, *it, fl, items));
+  for (auto it = codes.rbegin(); it != codes.rend(); ++it) glyphs.push_back(MeasureGlyph(*face, *it, all, items));
 
   int rowWidth = fittingRowWidth(items);
   if (rowWidth == 0) {
@@ -194,8 +233,8 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
     rowWidth = std::max(DEFAULT_CANVAS_WIDTH, maxPageSide() - 2);
   }
   auto [sheetW, sheetH] = layoutChildren(items, rowWidth);
-  SRef<Bitmap> sheet = Bitmap::Make(std::max(1, sheetW), std::max(1, sheetH), true, 0);
-  if (!sheet) return {};
+  // A sheet no bitmap can hold is refused here, as making its bitmap would be.
+  if (std::max(1, sheetW) > Bitmap::MAX_SIDE || std::max(1, sheetH) > Bitmap::MAX_SIDE) return {};
 
   auto doc = std::make_shared<pugi::xml_document>();
   auto font = doc->append_child("font");
@@ -211,7 +250,8 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
   charsNode.append_attribute("count") = ShortNumber(double(items.size())).c_str();
   for (size_t i = 0; i < items.size(); ++i) {
     const auto& it = items[i];
-    DrawGlyph(glyphs[i], it, fl, *sheet);
+    glyphs[i].x = it.x;
+    glyphs[i].y = it.y;
     auto c = charsNode.append_child("char");
     c.append_attribute("page") = "0";
     c.append_attribute("xoffset") = ShortNumber(xoffset).c_str();
@@ -223,16 +263,11 @@ DynamicInfo DynamicAtlas::bitmapFontFromTextField(const platform::classic::TextF
     c.append_attribute("height") = ShortNumber(it.height()).c_str();
     c.append_attribute("xadvance") = ShortNumber(it.width() + 2 * charMarginX).c_str();
   }
-  sheet->touch();
-
-  DynamicInfo result(sheet, doc, faceName);
-  if (aNeedRegisterFont) {
-    auto bf = platform::gpu::BitmapFont::Make(platform::gpu::Texture::FromBitmap(sheet), *doc);
-    if (bf) platform::gpu::BitmapFont::Register(faceName, bf);
-  }
+  DynamicInfo result(nullptr, doc, faceName);
+  result.sheet = std::make_shared<const GlyphSheet>(std::move(glyphs), std::move(all), std::max(1, sheetW),
+                                                    std::max(1, sheetH));
   return result;
 }
-
 
 namespace {
 

@@ -12,8 +12,33 @@
 #include "platform/classic/Node.h"
 #include "platform/classic/TextField.h"
 #include "platform/gpu/TextureAtlas.h"
+#include "platform/text/GlyphFace.h"
 
 namespace SDK::TEXT {
+
+// A glyph sheet measured and laid out, its pixels not drawn yet: it draws into any bitmap at
+// any place, so that a sheet bound for an atlas page is drawn there and nowhere else.
+class GlyphSheet {
+ public:
+  // One glyph (white coverage) in its cell; the ink's top-left lies at `inkX`, `inkY` in the cell.
+  struct Glyph {
+    platform::text::GlyphImage image;
+    int inkX = 0, inkY = 0;
+    int x = 0, y = 0, width = 0, height = 0;  // the cell on the sheet
+  };
+  GlyphSheet(std::vector<Glyph> glyphs, FilterList filters, int width, int height)
+      : iGlyphs(std::move(glyphs)), iFilters(std::move(filters)), iWidth(width), iHeight(height) {}
+  int width() const { return iWidth; }
+  int height() const { return iHeight; }
+  // Draws every glyph and its filters with the sheet's top-left at (x, y) of `target`, whose
+  // pixels there must be transparent; nothing outside the glyphs' cells is touched.
+  void drawInto(platform::Bitmap& target, int x, int y) const;
+
+ private:
+  std::vector<Glyph> iGlyphs;
+  FilterList iFilters;
+  int iWidth, iHeight;
+};
 
 class DynamicAtlas {
  public:
@@ -36,6 +61,15 @@ class DynamicAtlas {
                                              const std::string& fontCustomID = "", double xoffset = 0,
                                              double yoffset = 0, bool aNeedRegisterFont = true, double lineHeight = 0,
                                              const FilterList* filters = nullptr);
+  // As the two above with nothing registered, the sheet laid out but not drawn (in `sheet`,
+  // bitmapData empty): for sheets that go onto atlas pages.
+  static DynamicInfo glyphSheetFromString(const std::string& chars, const std::string& fontFamily, int fontSize,
+                                          bool bold, bool italic, double charMarginX, const std::string& fontCustomID,
+                                          double xoffset, double yoffset, double lineHeight,
+                                          const FilterList* filters);
+  static DynamicInfo glyphSheetFromTextField(const platform::classic::TextField* tf, double charMarginX,
+                                             const std::string& fontCustomID, double xoffset, double yoffset,
+                                             double lineHeight, const FilterList* filters);
 
   // An atlas of the children of `container`, one item per child or per frame of a clip with
   // several frames (a timeline clip), named after the child + "_" + the frame index in five digits.

@@ -211,8 +211,8 @@ void SFontManager::GenerateFontFromString(const std::string& chars, const std::s
   }
   auto [fam, name] = RegisterGenerated(fontCustomID, sc.px, bold);
   auto filters = GetFilters(aNodeInfo);
-  DynamicInfo info = DynamicAtlas::bitmapFontFromString(chars, fontFamily, sc.px, bold, italic, sc.charMarginX, name,
-                                                        sc.xoffset, sc.yoffset, false, sc.lineHeight,
+  DynamicInfo info = DynamicAtlas::glyphSheetFromString(chars, fontFamily, sc.px, bold, italic, sc.charMarginX, name,
+                                                        sc.xoffset, sc.yoffset, sc.lineHeight,
                                                         filters ? &*filters : nullptr);
   iFontsGenerate.insert(key);
   RegisterBitmapFont(info, fam);
@@ -252,7 +252,7 @@ void SFontManager::GenerateFontFromTextField(platform::classic::TextField* tf, c
   }
   auto [fam, name] = RegisterGenerated(fontCustomID, sc.px, format.bold);
   auto filters = GetFilters(aNodeInfo);
-  DynamicInfo info = DynamicAtlas::bitmapFontFromTextField(tf, sc.charMarginX, name, sc.xoffset, sc.yoffset, false,
+  DynamicInfo info = DynamicAtlas::glyphSheetFromTextField(tf, sc.charMarginX, name, sc.xoffset, sc.yoffset,
                                                            sc.lineHeight, filters ? &*filters : nullptr);
   iFontsGenerate.insert(key);
   restore();
@@ -307,12 +307,25 @@ void SFontManager::UnionBitmapFonts() {
 
   std::vector<LOADER::QResInfo> res;
   std::vector<SRef<platform::Bitmap>> sheets;
+  // Generated sheets are drawn straight into their page, never into a bitmap of their own.
+  std::vector<std::shared_ptr<const LOADER::QAtlasImage::Drawn>> drawn;
+  std::vector<std::pair<int, int>> sizes;
   int largest = 0;
   for (size_t j = 0; j < infos.size(); ++j) {
     res.emplace_back("font" + std::to_string(j));
     sheets.push_back(infos[j].bitmapData);
-    if (infos[j].bitmapData)
-      largest = std::max({largest, infos[j].bitmapData->width(), infos[j].bitmapData->height()});
+    std::shared_ptr<const LOADER::QAtlasImage::Drawn> d;
+    std::pair<int, int> size{0, 0};
+    if (infos[j].bitmapData) {
+      size = {infos[j].bitmapData->width(), infos[j].bitmapData->height()};
+    } else if (auto sheet = infos[j].sheet) {
+      size = {sheet->width(), sheet->height()};
+      d = std::make_shared<LOADER::QAtlasImage::Drawn>(LOADER::QAtlasImage::Drawn{
+          size.first, size.second, [sheet](platform::Bitmap& page, int x, int y) { sheet->drawInto(page, x, y); }});
+    }
+    drawn.push_back(std::move(d));
+    sizes.push_back(size);
+    largest = std::max({largest, size.first, size.second});
   }
   LOADER::SAtlasBuilder builder(nullptr, "");
   // Sheets wider or taller than a normal page get a larger page, up to the renderer's largest.
@@ -344,15 +357,15 @@ void SFontManager::UnionBitmapFonts() {
           }
         }
       },
-      res, sheets);
+      res, sheets, std::nullopt, drawn);
   // A font whose sheet found no page keeps its name but cannot draw: say so.
   for (size_t j = 0; j < infos.size(); ++j)
     if (!placed[j])
       SLoger::ERROR("SFontManager.UnionBitmapFonts -> font [" + infos[j].font + "] is not on any atlas page" +
-                    (infos[j].bitmapData ? " (sheet " + std::to_string(infos[j].bitmapData->width()) + "x" +
-                                               std::to_string(infos[j].bitmapData->height()) + ", pages up to " +
-                                               std::to_string(top) + ")"
-                                         : " (no sheet)"));
+                    (sizes[j].first > 0 ? " (sheet " + std::to_string(sizes[j].first) + "x" +
+                                              std::to_string(sizes[j].second) + ", pages up to " +
+                                              std::to_string(top) + ")"
+                                        : " (no sheet)"));
 }
 
 }  // namespace SDK::TEXT

@@ -142,3 +142,32 @@ TEST_F(SAtlasBuilderTest, MismatchedBitmapCountWarnsAndPairsByPosition) {
   EXPECT_STREQ(root.child("SubTexture").attribute("name").value(), "a");
   EXPECT_FALSE(root.child("SubTexture").next_sibling("SubTexture"));
 }
+
+TEST_F(SAtlasBuilderTest, DrawnImagesArePackedBySizeAndDrawnOnceWhereTheyArePlaced) {
+  using Drawn = SDK::LOADER::QAtlasImage::Drawn;
+  std::vector<std::pair<int, int>> calls;
+  auto drawn = std::make_shared<Drawn>(Drawn{30, 20, [&](Bitmap& page, int x, int y) {
+                                               calls.emplace_back(x, y);
+                                               page.fillRect({double(x), double(y), 30, 20}, 0xFF00FF00u);
+                                             }});
+  std::vector<QResInfo> res{QResInfo("copied"), QResInfo("drawn"), QResInfo("neither")};
+  builder.CreateAtlasFiles([](SAtlasBuilder&) {}, res, {Bitmap::Make(100, 100, true, 0xFF0000FFu), nullptr, nullptr},
+                           std::nullopt, {nullptr, drawn, nullptr});
+  ASSERT_EQ(builder.listXML().size(), 1u);
+  const auto& page = *builder.listImage()[0];
+  std::vector<std::string> names;
+  for (auto sub : builder.listXML()[0]->document_element().children("SubTexture")) {
+    names.emplace_back(sub.attribute("name").value());
+    int x = sub.attribute("x").as_int(), y = sub.attribute("y").as_int();
+    int w = sub.attribute("width").as_int(), h = sub.attribute("height").as_int();
+    const uint32_t colour = names.back() == "drawn" ? 0xFF00FF00u : 0xFF0000FFu;
+    EXPECT_EQ(page.getPixel32(x, y), colour) << names.back();
+    EXPECT_EQ(page.getPixel32(x + w - 1, y + h - 1), colour) << names.back();
+    EXPECT_EQ(page.getPixel32(x - 1, y), 0u) << "the border stays transparent";
+    if (names.back() == "drawn") {
+      EXPECT_EQ(std::make_pair(w, h), std::make_pair(30, 20));
+      EXPECT_EQ(calls, (std::vector<std::pair<int, int>>{{x, y}}));
+    }
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"copied", "drawn"})) << "an entry with nothing to show is left out";
+}

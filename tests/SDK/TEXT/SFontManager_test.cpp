@@ -297,3 +297,44 @@ TEST_F(FontManagerTest, PlainFaceSheetsPastTheBudgetLeaveLeastRecentlyUsedFirst)
   EXPECT_EQ(fm.PlainFont(40, false), only);
   SFontManager::PLAIN_CACHE_BYTES = budget;
 }
+
+TEST_F(FontManagerTest, GeneratedSheetsAreDrawnOnTheirPageAsOnASheetOfTheirOwn) {
+  for (double scale : {1.0, 2.0}) {
+    SCOPED_TRACE(scale);
+    SFontManager::ResetForTests();
+    SApplication::SCALE = scale;
+    fp->maxTextureSide = 4096;
+    GeneratePackaged();
+    // A loaded pair in the same union is copied onto the page as it is.
+    fm().AddFonts("Loaded", platform::Bitmap::Make(20, 10, true, 0x80FF0000u),
+                  platform::ParseXml("<font><info size=\"12\"/><common lineHeight=\"12\"/><chars count=\"1\">"
+                                     "<char id=\"65\" x=\"0\" y=\"0\" width=\"20\" height=\"10\" xadvance=\"20\"/>"
+                                     "</chars></font>"));
+    fm().UnionBitmapFonts();
+    for (auto f : items->child("fonts").children("font")) {
+      const int px = int(f.attribute("size").as_int() * scale + 0.5);
+      SCOPED_TRACE(std::string(f.attribute("name").value()) + " " + std::to_string(px));
+      auto filters = SFontManager::GetFilters(f);
+      auto alone = SDK::TEXT::DynamicAtlas::bitmapFontFromString(kChars, "InternationalPlayboy", px, false, false, 0,
+                                                                 "alone", 0, 0, false, 0, &*filters);
+      ASSERT_TRUE(alone.bitmapData);
+      auto bf = BitmapFont::Find(fm().GetFontName(f.attribute("name").value(), px, false));
+      ASSERT_TRUE(bf);
+      const platform::Rect& region = bf->texture()->region();
+      const platform::Bitmap& page = *bf->texture()->bitmap();
+      const platform::Bitmap& sheet = *alone.bitmapData;
+      ASSERT_EQ(region.width, sheet.width());
+      ASSERT_EQ(region.height, sheet.height());
+      int wrong = 0;
+      for (int y = 0; y < sheet.height(); ++y)
+        for (int x = 0; x < sheet.width(); ++x)
+          wrong += page.pixelPM(int(region.x) + x, int(region.y) + y) != sheet.pixelPM(x, y);
+      EXPECT_EQ(wrong, 0);
+    }
+    auto loaded = fm().GetBitmapFont("Loaded", 12, false);
+    ASSERT_TRUE(loaded);
+    const platform::Rect& r = loaded->texture()->region();
+    EXPECT_EQ(loaded->texture()->bitmap()->getPixel32(int(r.x), int(r.y)), 0x80FF0000u);
+    EXPECT_EQ(loaded->texture()->bitmap()->getPixel32(int(r.right()) - 1, int(r.bottom()) - 1), 0x80FF0000u);
+  }
+}
