@@ -7,6 +7,9 @@
 #include "APPLICATION/OBJECT/CWaiter.h"
 #include "APPLICATION/WINDOW/CWndHighScores.h"
 #include "RatingServer.h"
+#include "SDK/CORE/SApplication.h"
+#include "SDK/CORE/SBitmap.h"
+#include "SDK/LOADER/SBitmapAssetsBase.h"
 #include "SDK/TEXT/STextField.h"
 #include "ShippedWindows.h"
 
@@ -31,6 +34,22 @@ std::vector<std::string> Texts(const SDK::CORE::SSprite& s) {
       r.push_back(t->_text());
   return r;
 }
+
+// The podium picture of a table view, and whether it is inked at a point of the view.
+struct Podium {
+  const SDK::CORE::SBitmap* image = nullptr;
+  explicit Podium(const SDK::CORE::SSprite& view) {
+    for (int i = 0; i < view.numChildren() && !image; ++i)
+      if (auto* b = dynamic_cast<const SDK::CORE::SBitmap*>(view.getChildAt(i)); b && b->_x() == 59) image = b;
+  }
+  bool InkedAt(double x, double y) const {
+    auto bd = image && image->_texture() ? image->_texture()->bitmapData() : nullptr;
+    if (!bd) return false;
+    const double d = std::min(SDK::CORE::SApplication::SCALE, SDK::CORE::SBitmap::MAX_SCALE_BITMAPDATA);
+    const double border = SDK::LOADER::SBitmapAssetsBase::TEXTURE_OFFSET * d;
+    return (bd->getPixel32(int((x - image->_x()) * d + border), int((y - image->_y()) * d + border)) >> 24) > 0;
+  }
+};
 
 class HighScoresWindow : public testing_support::ShippedWindows {
  protected:
@@ -71,6 +90,14 @@ TEST_F(HighScoresWindow, PodiumAndListFollowTheNumberOfEntries) {
     EXPECT_EQ(t->view->parent(), w.get());
     EXPECT_EQ(t->podium, c.podium);
     ASSERT_EQ(t->labels.size(), c.labelX.size());
+    // Every place stands on a step of its own: the podium is inked under the middle of each
+    // label (a box 110 wide, name and score 42 high) and clear between two labels.
+    const Podium podium(*t->view);
+    ASSERT_TRUE(podium.image);
+    for (size_t i = 0; i < c.labelX.size(); ++i) {
+      EXPECT_TRUE(podium.InkedAt(c.labelX[i] + 55, -72 + 21)) << "no step under place " << i + 1;
+      if (i > 0) EXPECT_FALSE(podium.InkedAt((c.labelX[i - 1] + c.labelX[i]) / 2 + 55, -72 + 21)) << "places " << i << " and " << i + 1 << " share a step";
+    }
     for (size_t i = 0; i < c.labelX.size(); ++i) {
       EXPECT_DOUBLE_EQ(t->labels[i]->_x(), c.labelX[i]);
       EXPECT_EQ(Texts(*t->labels[i]), (std::vector<std::string>{"P" + std::to_string(i), std::to_string(10000 - int(i))}));

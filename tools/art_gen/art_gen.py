@@ -561,20 +561,26 @@ def hg_part(entry):
 
 
 def podium(entry):
-    """Winners' podium for one, two or three places."""
+    """Winners' podium for one, two or three places.
+
+    The high-score window lays the podium at x 59 of its table view and centres each
+    place's label (a box 110 wide) at label x + 55, first place leftmost; each step stands
+    under its label, which covers rows 54-96 of the picture, with its star on top of the step
+    and its number under the score.
+    """
     w, h, n = entry['w'], entry['h'], entry['n']
-    steps = {1: [(1, 0.5, 1.0)], 2: [(1, 0.36, 1.0), (2, 0.64, 0.72)],
-             3: [(2, 0.2, 0.72), (1, 0.5, 1.0), (3, 0.8, 0.5)]}[n]
-    sw = w * 0.28
+    labels = {1: [201], 2: [112, 291], 3: [63, 201, 339]}[n]
+    tops = [26, 38, 50]
+    sw = 104
     body = []
-    for place, cx, rel in steps:
-        sh = (h - 30) * rel
-        x, y = w * cx - sw / 2, h - sh - 3
+    for i, lx in enumerate(labels):
+        place, cx = i + 1, lx + 55 - 59
+        x, y = cx - sw / 2, tops[i]
         body.append('<rect x="%s" y="%s" width="%s" height="%s" rx="6" fill="%s" stroke="%s" stroke-width="3"/>'
-                    % (fmt(x), fmt(y), fmt(sw), fmt(sh), WOOD, BROWN))
+                    % (fmt(x), fmt(y), fmt(sw), fmt(h - 3 - y), WOOD, BROWN))
         kind = {1: 'gold', 2: 'silver', 3: 'bronze'}[place]
-        body.append(star_shape(w * cx, y + 18, 12, kind, 2))
-        body.append(text_path(str(place), sw * 0.4, min(24, sh * 0.4), w * cx, y + min(sh - 14, 44), 3))
+        body.append(star_shape(cx, y - 11, 12, kind, 2))
+        body.append(text_path(str(place), 20, 16, cx, h - 13, 2.5))
     return {entry['id']: svg(w, h, ''.join(body))}
 
 
@@ -835,8 +841,8 @@ ART = [
     dict(t='circle', id='circle', w=14),
     dict(t='hg', id='hg_down', w=28, h=28, icon='down'), dict(t='hg', id='hg_up', w=28, h=28, icon='up'),
     dict(t='hg', id='hg_line', w=16, h=78),
-    dict(t='podium', id='hg_place1', w=340, h=120, n=1), dict(t='podium', id='hg_place2', w=340, h=120, n=2),
-    dict(t='podium', id='hg_place3', w=340, h=120, n=3),
+    dict(t='podium', id='hg_place1', w=392, h=120, n=1), dict(t='podium', id='hg_place2', w=392, h=120, n=2),
+    dict(t='podium', id='hg_place3', w=392, h=120, n=3),
 ]
 
 LOADER = [
