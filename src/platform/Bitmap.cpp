@@ -4,6 +4,9 @@
 #include <cmath>
 #include <cstdlib>
 #include <new>
+#include <stdexcept>
+
+#include <zstd.h>
 
 #include "platform/HugePages.h"
 
@@ -13,17 +16,75 @@ namespace {
 constexpr size_t kMapFrom = size_t(4) << 20;  // bytes from which storage is mapped
 }
 
-Bitmap::Bitmap(int w, int h, bool transparent) : iWidth(w), iHeight(h), iTransparent(transparent) {
-  const size_t bytes = size_t(w) * size_t(h) * sizeof(uint32_t);
+Bitmap::Bitmap(int w, int h, bool transparent) : iWidth(w), iHeight(h), iTransparent(transparent) { allocate(); }
+
+Bitmap::~Bitmap() { release(); }
+
+void Bitmap::allocate() const {
+  const size_t bytes = size_t(iWidth) * size_t(iHeight) * sizeof(uint32_t);
   // Large pixel stores fault in 2 MB at a time rather than in small pages.
   if (bytes >= kMapFrom) iPixels = static_cast<uint32_t*>(MapHugePages(bytes, iMapped));
-  if (!iPixels) iPixels = static_cast<uint32_t*>(std::calloc(size_t(w) * size_t(h), sizeof(uint32_t)));
+  if (!iPixels) iPixels = static_cast<uint32_t*>(std::calloc(size_t(iWidth) * size_t(iHeight), sizeof(uint32_t)));
   if (!iPixels) throw std::bad_alloc();
 }
 
-Bitmap::~Bitmap() {
+void Bitmap::release() const {
   if (iMapped) UnmapHugePages(iPixels, iMapped);
   else std::free(iPixels);
+  iPixels = nullptr;
+  iMapped = 0;
+}
+
+bool Bitmap::pack() const {
+  const size_t row = size_t(iWidth) * sizeof(uint32_t);
+  if (!iPixels || row * size_t(iHeight) < PACK_FROM) return false;
+  std::vector<std::vector<char>> bands;
+  for (int y = 0; y < iHeight; y += BAND_ROWS) {
+    const size_t bytes = row * size_t(std::min(BAND_ROWS, iHeight - y));
+    std::vector<char> band(ZSTD_compressBound(bytes));
+    // The fastest level: a band is packed in the frame that first shows it.
+    const size_t n = ZSTD_compress(band.data(), band.size(), iPixels + size_t(y) * iWidth, bytes, 1);
+    if (ZSTD_isError(n)) return false;
+    band.resize(n);
+    band.shrink_to_fit();
+    bands.push_back(std::move(band));
+  }
+  iBands = std::move(bands);
+  release();
+  return true;
+}
+
+void Bitmap::unpack() const {
+  allocate();
+  const size_t row = size_t(iWidth) * sizeof(uint32_t);
+  for (size_t i = 0; i < iBands.size(); ++i) {
+    const int y = int(i) * BAND_ROWS;
+    const size_t bytes = row * size_t(std::min(BAND_ROWS, iHeight - y));
+    // The bands are our own output: a failure here is memory gone bad, not bad input.
+    if (ZSTD_decompress(iPixels + size_t(y) * iWidth, bytes, iBands[i].data(), iBands[i].size()) != bytes)
+      throw std::runtime_error("Bitmap -> packed pixels do not unpack");
+  }
+  std::vector<std::vector<char>>().swap(iBands);
+}
+
+size_t Bitmap::storedBytes() const {
+  if (iPixels) return size_t(iWidth) * size_t(iHeight) * sizeof(uint32_t);
+  size_t n = 0;
+  for (auto& b : iBands) n += b.size();
+  return n;
+}
+
+bool Bitmap::forEachBand(const std::function<bool(int, int, const uint32_t*)>& fn) const {
+  if (iPixels) return fn(0, iHeight, iPixels);
+  const size_t row = size_t(iWidth) * sizeof(uint32_t);
+  std::vector<uint32_t> scratch(size_t(iWidth) * size_t(std::min(BAND_ROWS, iHeight)));
+  for (size_t i = 0; i < iBands.size(); ++i) {
+    const int y = int(i) * BAND_ROWS, rows = std::min(BAND_ROWS, iHeight - y);
+    if (ZSTD_decompress(scratch.data(), row * size_t(rows), iBands[i].data(), iBands[i].size()) != row * size_t(rows))
+      throw std::runtime_error("Bitmap -> packed pixels do not unpack");
+    if (!fn(y, rows, scratch.data())) return false;
+  }
+  return true;
 }
 
 SRef<Bitmap> Bitmap::Make(int width, int height, bool transparent, uint32_t argb) {
@@ -31,7 +92,7 @@ SRef<Bitmap> Bitmap::Make(int width, int height, bool transparent, uint32_t argb
   auto bmp = std::make_shared<Bitmap>(width, height, transparent);
   if (!transparent) argb |= 0xFF000000u;
   // The pixels start at 0 already: transparent black needs no second pass.
-  if (uint32_t v = Premultiply(argb)) std::fill(bmp->iPixels, bmp->iPixels + size_t(width) * size_t(height), v);
+  if (uint32_t v = Premultiply(argb)) std::fill(bmp->data(), bmp->data() + size_t(width) * size_t(height), v);
   return bmp;
 }
 
@@ -53,7 +114,8 @@ void Bitmap::fillRect(const Rect& r, uint32_t argb) {
   if (!iTransparent) argb |= 0xFF000000u;
   uint32_t v = Premultiply(argb);
   int x0 = int(c.x), y0 = int(c.y), x1 = int(c.right()), y1 = int(c.bottom());
-  for (int y = y0; y < y1; ++y) std::fill(&iPixels[size_t(y) * iWidth + x0], &iPixels[size_t(y) * iWidth + x1], v);
+  uint32_t* px = data();
+  for (int y = y0; y < y1; ++y) std::fill(&px[size_t(y) * iWidth + x0], &px[size_t(y) * iWidth + x1], v);
   touch();
 }
 
@@ -69,9 +131,11 @@ void Bitmap::copyPixels(const Bitmap& src, const Rect& srcRect, Point dest) {
   w = std::min({w, src.iWidth - sx, iWidth - dx});
   h = std::min({h, src.iHeight - sy, iHeight - dy});
   if (w <= 0 || h <= 0) return;
+  const uint32_t* srcPx = src.data();
+  uint32_t* px = data();
   for (int y = 0; y < h; ++y) {
-    const uint32_t* from = &src.iPixels[size_t(sy + y) * src.iWidth + sx];
-    uint32_t* to = &iPixels[size_t(dy + y) * iWidth + dx];
+    const uint32_t* from = &srcPx[size_t(sy + y) * src.iWidth + sx];
+    uint32_t* to = &px[size_t(dy + y) * iWidth + dx];
     std::copy(from, from + w, to);
     if (!iTransparent)
       for (int i = 0; i < w; ++i) to[i] |= 0xFF000000u;

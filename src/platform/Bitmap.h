@@ -2,6 +2,7 @@
 // Pixels kept on the CPU: 32-bit, premultiplied alpha, 0xAARRGGBB per pixel.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,8 @@ class Bitmap {
   Rect rect() const { return {0, 0, double(iWidth), double(iHeight)}; }
 
   // Premultiplied pixel access.
-  uint32_t pixelPM(int x, int y) const { return iPixels[size_t(y) * iWidth + x]; }
-  void setPixelPM(int x, int y, uint32_t v) { iPixels[size_t(y) * iWidth + x] = v; }
+  uint32_t pixelPM(int x, int y) const { return pixels()[size_t(y) * iWidth + x]; }
+  void setPixelPM(int x, int y, uint32_t v) { pixels()[size_t(y) * iWidth + x] = v; }
   // Straight-alpha pixel access; out of range reads 0 and writes nothing.
   uint32_t getPixel32(int x, int y) const;
   void setPixel32(int x, int y, uint32_t argb);
@@ -37,8 +38,23 @@ class Bitmap {
   // Copies the pixels of `src` inside `srcRect` to `dest`, replacing them (no blending).
   void copyPixels(const Bitmap& src, const Rect& srcRect, Point dest);
 
-  const uint32_t* data() const { return iPixels; }
-  uint32_t* data() { return iPixels; }
+  const uint32_t* data() const { return pixels(); }
+  uint32_t* data() { return pixels(); }
+
+  // A large bitmap that is shown but no longer drawn into (a screen's background, an atlas
+  // page) keeps its pixels packed: compressed in bands of rows, its pixel store given back.
+  // The first access to the pixels unpacks them; an upload reads the bands one at a time
+  // without unpacking. Packing changes no pixel and no version. Smaller bitmaps stay as
+  // they are: false when nothing was packed.
+  static constexpr size_t PACK_FROM = size_t(1) << 20;  // bytes of pixels
+  static constexpr int BAND_ROWS = 64;
+  bool pack() const;
+  bool packed() const { return !iPixels; }
+  // Bytes the pixels take now, packed or not.
+  size_t storedBytes() const;
+  // Hands consecutive bands of whole rows, top to bottom, to `fn(y, rows, pixels)`, where
+  // `pixels` holds `rows` rows of width() pixels; stops early when `fn` returns false.
+  bool forEachBand(const std::function<bool(int y, int rows, const uint32_t* pixels)>& fn) const;
   // Bumped on every change, so uploaded copies know when they are stale.
   uint64_t version() const { return iVersion; }
   void touch() {
@@ -77,9 +93,18 @@ class Bitmap {
   uint64_t iVersion = 1;
   inline static uint64_t sPixelStamp = 1;
   // Zeroed storage; large bitmaps are mapped on their own in huge pages where the system
-  // offers them, so that a page of an atlas is not faulted in 4 KB at a time.
-  uint32_t* iPixels = nullptr;
-  size_t iMapped = 0;  // bytes mapped, 0 for heap storage
+  // offers them, so that a page of an atlas is not faulted in 4 KB at a time. Null while
+  // packed: storage is a cache of the pixels, so packing and unpacking are const.
+  uint32_t* pixels() const {
+    if (!iPixels) [[unlikely]] unpack();
+    return iPixels;
+  }
+  void allocate() const;
+  void release() const;
+  void unpack() const;
+  mutable uint32_t* iPixels = nullptr;
+  mutable size_t iMapped = 0;  // bytes mapped, 0 for heap storage
+  mutable std::vector<std::vector<char>> iBands;  // compressed rows while packed
 };
 
 }  // namespace platform

@@ -327,6 +327,45 @@ TEST_P(RendererTest, LostDeviceUploadsAgainFromBitmaps) {
   EXPECT_FALSE(renderer->handleEvent(e));
 }
 
+// A large picture's kept pixels are packed once it is uploaded; it draws the same from the
+// packed bands after a lost device, and a change to it unpacks it and is drawn.
+TEST_P(RendererTest, LargeBitmapsArePackedOnceSentAndDrawTheSame) {
+  // 640 x 520 pixels shown at an eighth: red rows 0-255, green 256-447, blue 448-519 (the
+  // last, partial band).
+  auto bmp = Bitmap::Make(640, 520, true, RED);
+  bmp->fillRect({0, 256, 640, 192}, GREEN);
+  bmp->fillRect({0, 448, 640, 72}, BLUE);
+  auto root = Create<Container>();
+  auto img = AddImage(*root, Texture::FromBitmap(bmp), 0, 0);
+  img->scaleX(0.125);
+  img->scaleY(0.125);
+  auto small = Solid(10, 10, YELLOW);
+  AddImage(*root, small, 70, 0);
+  auto check = [&](const char* when) {
+    SCOPED_TRACE(when);
+    EXPECT_TRUE(Near(At(40, 10), {255, 0, 0}));
+    EXPECT_TRUE(Near(At(40, 45), kGreen));
+    EXPECT_TRUE(Near(At(40, 63), kBlue));
+  };
+  Draw(*root);
+  EXPECT_TRUE(bmp->packed());
+  EXPECT_FALSE(small->bitmap()->packed()) << "small pictures stay as they are";
+  check("first upload");
+
+  SDL_Event e{};
+  e.type = SDL_RENDER_DEVICE_RESET;
+  ASSERT_TRUE(renderer->handleEvent(e));
+  Draw(*root);
+  check("after a lost device");
+  EXPECT_TRUE(bmp->packed()) << "sent again band by band";
+
+  bmp->fillRect({0, 0, 640, 256}, YELLOW);
+  EXPECT_FALSE(bmp->packed());
+  Draw(*root);
+  EXPECT_TRUE(Near(At(40, 10), kYellow));
+  EXPECT_FALSE(bmp->packed()) << "a bitmap that changes stays unpacked";
+}
+
 // Two images of one texture, black on the left half and white on the right, stretched
 // five times, one unfiltered and one filtered, in the same frame.
 TEST_P(RendererTest, FilterPerImageInOneFrame) {

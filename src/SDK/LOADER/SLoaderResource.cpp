@@ -125,7 +125,12 @@ SResourceHandOver SResourceHandOver::Defaults() {
   h.addFonts = [](const std::string& aName, const platform::SRef<platform::Bitmap>& aPic, const platform::XmlDoc& aXML) {
     SDK::TEXT::SFontManager::instance().AddFonts(aName, aPic, aXML);
   };
-  h.unionFonts = [] { SDK::TEXT::SFontManager::instance().UnionBitmapFonts(); };
+  h.unionFonts = [] {
+    auto& fonts = SDK::TEXT::SFontManager::instance();
+    fonts.UnionBitmapFonts();
+    // A loaded set's pages are final: their kept pixels wait packed for their upload.
+    fonts.PackPages();
+  };
   h.readStored = [](const std::string& aPath) -> std::optional<Bytes> {
     auto* mobile = dynamic_cast<SDK::CORE::SApplicationMobile*>(SDK::CORE::SApplication::sInstance);
     if (!mobile) return std::nullopt;
@@ -688,6 +693,8 @@ void SLoaderResource::OnCreateAtlasFiles(SAtlasBuilder& aBuilder) {
   std::vector<std::string> xmlPaths, picPaths;
   const std::string& base = aBuilder.baseURL();
   for (size_t n = 0; n < aBuilder.listImage().size(); ++n) {
+    // The page is final: it waits packed for its upload, and stays packed while kept.
+    aBuilder.listImage()[n]->pack();
     std::string xmlPath = base + std::to_string(n) + ".xml", picPath = base + std::to_string(n) + ".png";
     SLoaderAssets::AddEmbedFiles(SLoaderAssets::FILE_XML, xmlPath, aBuilder.listXML()[n]);
     SLoaderAssets::AddEmbedFiles(SLoaderAssets::FILE_PICTURE, picPath, aBuilder.listImage()[n]);

@@ -298,6 +298,12 @@ SRef<BitmapFont> SFontManager::GetBitmapFont(const std::string& aNameID, int aSi
   return f ? f->GetBitmapFont(f->GetName(aSize, aBold)) : nullptr;
 }
 
+void SFontManager::PackPages() {
+  for (auto& w : iPages)
+    if (auto page = w.lock()) page->pack();
+  iPages.clear();
+}
+
 void SFontManager::UnionBitmapFonts() {
   if (iListUnionDynamicInfo.empty()) return;
   auto infos = std::move(iListUnionDynamicInfo);
@@ -338,6 +344,7 @@ void SFontManager::UnionBitmapFonts() {
   builder.CreateAtlasFiles(
       [&](LOADER::SAtlasBuilder& b) {
         for (size_t p = 0; p < b.listImage().size(); ++p) {
+          iPages.push_back(b.listImage()[p]);
           auto page = platform::gpu::Texture::FromBitmap(b.listImage()[p]);
           auto atlas = platform::gpu::TextureAtlas::Make(page, b.listXML()[p]);
           if (!atlas) continue;

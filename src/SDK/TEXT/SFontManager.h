@@ -42,6 +42,9 @@ class SFontManager {
   platform::SRef<platform::gpu::BitmapFont> GetBitmapFont(const std::string& aNameID, int aSize, bool aBold);
   void RegisterBitmapFont(const DynamicInfo& aDynamicInfo, QFont* aFont);
   void UnionBitmapFonts();
+  // Packs the kept pixels of the pages the unions made since: they are final, mostly clear,
+  // and the renderer reads packed pixels a band at a time. The loader asks for it.
+  void PackPages();
 
   // The margin a table such as "15:-5;30:-4.7" gives at a pixel size; empty when no pair is usable.
   static std::optional<double> MarginFromTable(const std::string& aTable, int aPixelSize);
@@ -77,6 +80,7 @@ class SFontManager {
   std::set<std::string> iError;
   std::vector<DynamicInfo> iListUnionDynamicInfo;
   std::vector<QFont*> iListUnionQFont;
+  std::vector<platform::SWeak<platform::Bitmap>> iPages;  // made by unions, not packed yet
   struct PlainSheet {
     platform::SRef<platform::gpu::BitmapFont> font;
     size_t bytes = 0;

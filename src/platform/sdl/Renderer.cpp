@@ -537,22 +537,30 @@ Renderer::Upload* Renderer::uploadFor(const SRef<Texture>& root, const Bitmap& b
 
 bool Renderer::upload(Upload& u, const Bitmap& bitmap) {
   u.version = bitmap.version();  // a failed upload is not retried until the pixels change
+  const bool first = !u.tex;
   if (!u.tex) {
     u.tex.reset(SDL_CreateTexture(iR, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, bitmap.width(), bitmap.height()));
     if (!u.tex) return false;
     SDL_SetTextureBlendMode(u.tex.get(), iBlendMode);
     u.scaleMode = -1;
   }
-  const uint32_t* pixels = bitmap.data();
-  if (!iPremultiplied) {
-    iStraight.resize(size_t(bitmap.width()) * size_t(bitmap.height()));
-    for (size_t i = 0; i < iStraight.size(); ++i) iStraight[i] = Bitmap::Unpremultiply(pixels[i]);
-    pixels = iStraight.data();
-  }
   ++iUploadCount;
-  bool ok = SDL_UpdateTexture(u.tex.get(), nullptr, pixels, bitmap.width() * 4) == 0;
+  const int w = bitmap.width();
+  // Band by band, so that packed pixels are never unpacked whole.
+  bool ok = bitmap.forEachBand([&](int y, int rows, const uint32_t* pixels) {
+    if (!iPremultiplied) {
+      iStraight.resize(size_t(w) * size_t(rows));
+      for (size_t i = 0; i < iStraight.size(); ++i) iStraight[i] = Bitmap::Unpremultiply(pixels[i]);
+      pixels = iStraight.data();
+    }
+    SDL_Rect band{0, y, w, rows};
+    return SDL_UpdateTexture(u.tex.get(), &band, pixels, w * 4) == 0;
+  });
   // Scratch room is kept for small textures only, not for the largest one ever sent.
   if (iStraight.size() > size_t(1024) * 1024) std::vector<uint32_t>().swap(iStraight);
+  // The renderer holds the pixels now; the kept copy, there for a lost device, can be packed.
+  // Only on the first upload: a bitmap sent again has been drawn into, and may be again.
+  if (ok && first) bitmap.pack();
   return ok;
 }
 

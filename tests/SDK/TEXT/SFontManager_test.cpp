@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <set>
 #include <string>
 #include <vector>
@@ -296,6 +298,23 @@ TEST_F(FontManagerTest, PlainFaceSheetsPastTheBudgetLeaveLeastRecentlyUsedFirst)
   auto only = fm.PlainFont(40, false);
   EXPECT_EQ(fm.PlainFont(40, false), only);
   SFontManager::PLAIN_CACHE_BYTES = budget;
+}
+
+// The loader packs the pages a union made; their pixels stay what the union drew.
+TEST_F(FontManagerTest, PackedPagesKeepTheirPixels) {
+  SApplication::SCALE = 2;
+  fp->maxTextureSide = 4096;
+  GeneratePackaged();
+  fm().UnionBitmapFonts();
+  auto bf = BitmapFont::Find(fm().GetFontName("InternationalPlayboy", 100, false));
+  ASSERT_TRUE(bf);
+  const platform::SRef<platform::Bitmap>& page = bf->texture()->bitmap();
+  const std::vector<uint32_t> drawn(page->data(), page->data() + size_t(page->width()) * size_t(page->height()));
+  fm().PackPages();
+  EXPECT_TRUE(page->packed());
+  EXPECT_TRUE(std::equal(drawn.begin(), drawn.end(), page->data()));
+  fm().PackPages();
+  EXPECT_FALSE(page->packed()) << "a page is packed once, after the union that made it";
 }
 
 TEST_F(FontManagerTest, GeneratedSheetsAreDrawnOnTheirPageAsOnASheetOfTheirOwn) {
