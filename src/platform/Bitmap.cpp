@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdlib>
 #include <new>
 #include <stdexcept>
@@ -39,31 +40,31 @@ bool Bitmap::pack() const {
   const size_t row = size_t(iWidth) * sizeof(uint32_t);
   if (!iPixels || row * size_t(iHeight) < PACK_FROM) return false;
   std::vector<std::vector<char>> bands;
+  std::vector<char> out(ZSTD_compressBound(row * size_t(std::min(BAND_ROWS, iHeight))));
   for (int y = 0; y < iHeight; y += BAND_ROWS) {
-    const size_t bytes = row * size_t(std::min(BAND_ROWS, iHeight - y));
-    std::vector<char> band(ZSTD_compressBound(bytes));
     // The fastest level: a band is packed in the frame that first shows it.
-    const size_t n = ZSTD_compress(band.data(), band.size(), iPixels + size_t(y) * iWidth, bytes, 1);
+    const size_t n = ZSTD_compress(out.data(), out.size(), iPixels + size_t(y) * iWidth,
+                                   row * size_t(std::min(BAND_ROWS, iHeight - y)), 1);
     if (ZSTD_isError(n)) return false;
-    band.resize(n);
-    band.shrink_to_fit();
-    bands.push_back(std::move(band));
+    bands.emplace_back(out.begin(), out.begin() + std::ptrdiff_t(n));
   }
   iBands = std::move(bands);
   release();
   return true;
 }
 
+int Bitmap::unpackBand(size_t i, uint32_t* to) const {
+  const int rows = std::min(BAND_ROWS, iHeight - int(i) * BAND_ROWS);
+  const size_t bytes = size_t(iWidth) * sizeof(uint32_t) * size_t(rows);
+  // The bands are our own output: a failure here is memory gone bad, not bad input.
+  if (ZSTD_decompress(to, bytes, iBands[i].data(), iBands[i].size()) != bytes)
+    throw std::runtime_error("Bitmap -> packed pixels do not unpack");
+  return rows;
+}
+
 void Bitmap::unpack() const {
   allocate();
-  const size_t row = size_t(iWidth) * sizeof(uint32_t);
-  for (size_t i = 0; i < iBands.size(); ++i) {
-    const int y = int(i) * BAND_ROWS;
-    const size_t bytes = row * size_t(std::min(BAND_ROWS, iHeight - y));
-    // The bands are our own output: a failure here is memory gone bad, not bad input.
-    if (ZSTD_decompress(iPixels + size_t(y) * iWidth, bytes, iBands[i].data(), iBands[i].size()) != bytes)
-      throw std::runtime_error("Bitmap -> packed pixels do not unpack");
-  }
+  for (size_t i = 0; i < iBands.size(); ++i) unpackBand(i, iPixels + i * size_t(BAND_ROWS) * size_t(iWidth));
   std::vector<std::vector<char>>().swap(iBands);
 }
 
@@ -76,13 +77,10 @@ size_t Bitmap::storedBytes() const {
 
 bool Bitmap::forEachBand(const std::function<bool(int, int, const uint32_t*)>& fn) const {
   if (iPixels) return fn(0, iHeight, iPixels);
-  const size_t row = size_t(iWidth) * sizeof(uint32_t);
   std::vector<uint32_t> scratch(size_t(iWidth) * size_t(std::min(BAND_ROWS, iHeight)));
   for (size_t i = 0; i < iBands.size(); ++i) {
-    const int y = int(i) * BAND_ROWS, rows = std::min(BAND_ROWS, iHeight - y);
-    if (ZSTD_decompress(scratch.data(), row * size_t(rows), iBands[i].data(), iBands[i].size()) != row * size_t(rows))
-      throw std::runtime_error("Bitmap -> packed pixels do not unpack");
-    if (!fn(y, rows, scratch.data())) return false;
+    const int rows = unpackBand(i, scratch.data());
+    if (!fn(int(i) * BAND_ROWS, rows, scratch.data())) return false;
   }
   return true;
 }

@@ -102,6 +102,8 @@ class Bitmap {
   void allocate() const;
   void release() const;
   void unpack() const;
+  // Unpacks band `i` into `to`; the number of rows it holds.
+  int unpackBand(size_t i, uint32_t* to) const;
   mutable uint32_t* iPixels = nullptr;
   mutable size_t iMapped = 0;  // bytes mapped, 0 for heap storage
   mutable std::vector<std::vector<char>> iBands;  // compressed rows while packed

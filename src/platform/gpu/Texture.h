@@ -1,6 +1,6 @@
 #pragma once
 // A texture of the GPU display list. The pixels stay on the CPU (so a lost render device
-// can upload them again); the renderer keeps the uploaded copy. A sub-texture shows a
+// can upload them again), large ones packed once sent; the renderer keeps the uploaded copy. A sub-texture shows a
 // region of its root texture (atlas pages, clipped images).
 #include <memory>
 
